@@ -1,0 +1,31 @@
+# Thin wrapper around CMake. `make run` and `make test` are the two set-up
+# commands: each installs what is missing, builds, and runs.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run test test-asan install clean
+
+deps:
+	sh scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/kovra
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
+test-asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF"
+
+install: build
+	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+clean:
+	rm -rf $(BUILD) build-asan

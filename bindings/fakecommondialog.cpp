@@ -1,0 +1,32 @@
+#include "fakecommondialog.h"
+
+FakeCommonDialog::FakeCommonDialog(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+FakeCommonDialog::Answer FakeCommonDialog::next() {
+    if (m_state->whileShown)
+        m_state->whileShown();
+    if (m_state->answers.empty())
+        return Answer::cancel();
+    Answer a = m_state->answers.front();
+    m_state->answers.pop_front();
+    return a;
+}
+
+std::optional<QString> FakeCommonDialog::runFileDialog(FileMode mode, const QString &title,
+                                                       const QStringList &nameFilters,
+                                                       const QString &offeredFileName) {
+    m_state->shows.append({mode == FileMode::Open ? QStringLiteral("open") : QStringLiteral("save"),
+                           title, nameFilters, offeredFileName, 0});
+    const Answer a = next();
+    if (!a.confirm)
+        return std::nullopt;
+    return a.fileName;
+}
+
+std::optional<quint32> FakeCommonDialog::runColorDialog(quint32 current) {
+    m_state->shows.append({QStringLiteral("color"), QString(), {}, QString(), current});
+    const Answer a = next();
+    if (!a.confirm)
+        return std::nullopt;
+    return a.color;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "commondialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The common dialog on QFileDialog and QColorDialog, shown modal.
+class QtCommonDialog : public CommonDialog {
+public:
+    explicit QtCommonDialog(QWidget *parent);
+
+protected:
+    std::optional<QString> runFileDialog(FileMode mode, const QString &title,
+                                         const QStringList &nameFilters,
+                                         const QString &offeredFileName) override;
+    std::optional<quint32> runColorDialog(quint32 current) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};

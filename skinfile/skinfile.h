@@ -1,0 +1,2 @@
+#pragma once
+// The skin file format shared by Kovra and KovraSkinner.
