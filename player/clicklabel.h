@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that serves as a button: transparent, so the skin shows through,
+// and clicked() on a left-button press and release inside it.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
