@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 namespace {
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 } // namespace
 
 bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
@@ -57,8 +59,8 @@ bool clsMP3Info::setFilename(const QString &sPassFilename, QString *error) {
     };
     // O_NONBLOCK: should the name have become a pipe since the check, the
     // open must not wait for a writer.
-    const int fd = ::open(QFile::encodeName(sPassFilename).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(sPassFilename).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errnoText(errno));
     char bytes[Id3Tag::Size];
@@ -95,9 +97,21 @@ QString clsMP3Info::trimSpaces(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
-QString clsMP3Info::Title() const { return trimSpaces(m_title); }
-QString clsMP3Info::Artist() const { return trimSpaces(m_artist); }
-QString clsMP3Info::Genre() const { return trimSpaces(m_genre); }
-QString clsMP3Info::Album() const { return trimSpaces(m_album); }
-QString clsMP3Info::Year() const { return trimSpaces(m_year); }
-QString clsMP3Info::Comment() const { return trimSpaces(m_comment); }
+QString clsMP3Info::Title() const {
+    return trimSpaces(m_title);
+}
+QString clsMP3Info::Artist() const {
+    return trimSpaces(m_artist);
+}
+QString clsMP3Info::Genre() const {
+    return trimSpaces(m_genre);
+}
+QString clsMP3Info::Album() const {
+    return trimSpaces(m_album);
+}
+QString clsMP3Info::Year() const {
+    return trimSpaces(m_year);
+}
+QString clsMP3Info::Comment() const {
+    return trimSpaces(m_comment);
+}

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 namespace {
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Reads or writes all `size` bytes at `offset`; false with errno set on
 // the first failure, or with EIO when a read ends early.

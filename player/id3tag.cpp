@@ -13,9 +13,8 @@ QByteArray fitted(const QByteArray &field, int width) {
 }
 } // namespace
 
-Id3TagBody Id3TagBody::fromTexts(const QString &title, const QString &artist,
-                                 const QString &album, const QString &year,
-                                 const QString &comment, quint8 genre) {
+Id3TagBody Id3TagBody::fromTexts(const QString &title, const QString &artist, const QString &album,
+                                 const QString &year, const QString &comment, quint8 genre) {
     Id3TagBody body;
     body.title = Id3Tag::fieldFromText(title, TitleWidth);
     body.artist = Id3Tag::fieldFromText(artist, ArtistWidth);
@@ -73,9 +72,13 @@ std::optional<Id3Tag> Id3Tag::parse(const QByteArray &bytes) {
     return tag;
 }
 
-QByteArray Id3Tag::toBytes() const { return QByteArray(Header, HeaderSize) + body.toBytes(); }
+QByteArray Id3Tag::toBytes() const {
+    return QByteArray(Header, HeaderSize) + body.toBytes();
+}
 
-QString Id3Tag::textFromBytes(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QString Id3Tag::textFromBytes(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 QByteArray Id3Tag::bytesFromText(const QString &text) {
     QByteArray out;
