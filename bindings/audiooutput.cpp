@@ -1,0 +1,49 @@
+#include "audiooutput.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// autoaudiosink picks its device when it goes to READY and, when no device
+// opens, quietly puts a fakesink inside itself. Opening it once tells both.
+bool probeDevice() {
+    GstElement *probe = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!probe)
+        return false;
+    gst_object_ref_sink(probe);
+    bool found = false;
+    if (gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
+        GstIterator *children = gst_bin_iterate_elements(GST_BIN(probe));
+        GValue item = G_VALUE_INIT;
+        if (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+            auto *child = GST_ELEMENT(g_value_get_object(&item));
+            GstElementFactory *factory = gst_element_get_factory(child);
+            const char *name = factory ? GST_OBJECT_NAME(factory) : "";
+            found = std::strcmp(name, "fakesink") != 0;
+            g_value_unset(&item);
+        }
+        gst_iterator_free(children);
+    }
+    gst_element_set_state(probe, GST_STATE_NULL);
+    gst_object_unref(probe);
+    return found;
+}
+
+} // namespace
+
+bool AudioOutput::deviceAvailable() {
+    static std::once_flag once;
+    static bool available = false;
+    std::call_once(once, [] { available = probeDevice(); });
+    return available;
+}
+
+GstElement *AudioOutput::createSink() {
+    if (deviceAvailable())
+        return gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink)
+        g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}

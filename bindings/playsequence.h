@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+// Which entry plays when: the entries of the open file (one, or a
+// playlist's), played one after the other, the whole run `playCount` times.
+// The pipeline asks for the next entry from its streaming thread ahead of the
+// end of the current one, so that repeats and playlist steps are gapless;
+// the asked-for entries wait in a queue until their stream starts. All
+// members are safe to call from any thread.
+class PlaySequence {
+public:
+    static constexpr qint32 Forever = 9999999;
+
+    struct Slot {
+        int index = -1; // into entries()
+        int pass = 0;   // 0 for the first run through the entries
+    };
+    using Usable = std::function<bool(const QString &entry)>;
+
+    void reset(const QStringList &entries); // no current entry yet
+    QStringList entries() const;
+    QString entry(int index) const;
+
+    void setPlayCount(qint32 count); // count >= 1; Forever or more never ends
+    void restart(int index);         // `index` plays now, as the first pass
+
+    Slot current() const;
+    bool hasQueued() const;
+    // The slot that follows `from`: the next usable entry of the same pass,
+    // or the first usable one of the next pass while passes remain.
+    std::optional<Slot> following(Slot from, const Usable &usable) const;
+    // Queues the slot that follows the last queued one (or the current one)
+    // and returns its entry index; no value once the run is over.
+    std::optional<int> queueNext(const Usable &usable);
+    // The oldest queued entry's stream has started: it becomes current.
+    void startQueued();
+    // The entry that was about to play (or playing) failed: returns it and
+    // drops the queue. The caller then plays following(failed) itself.
+    Slot takeFailed();
+    void setCurrent(Slot slot);
+
+private:
+    std::optional<Slot> followingLocked(Slot from, const Usable &usable) const;
+
+    mutable std::mutex m_mutex;
+    QStringList m_entries;
+    qint32 m_playCount = 1;
+    Slot m_current;
+    std::deque<Slot> m_queued;
+};
