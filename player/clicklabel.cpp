@@ -1,10 +1,13 @@
 #include "clicklabel.h"
 
+#include "clicklabelaccessible.h"
+
 #include <QMouseEvent>
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    ClickLabelAccessible::install();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event) {
@@ -16,6 +19,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event) {
     const bool wasPressed = m_pressed;
     m_pressed = false;
     event->accept();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
 }

@@ -3,11 +3,15 @@
 #include <QLabel>
 
 // A label that serves as a button: transparent, so the skin shows through,
-// and clicked() on a left-button press and release inside it.
+// and clicked() on a left-button press and release inside it. Screen
+// readers see it as a button named by its caption (ClickLabelAccessible).
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
+    // Runs the label's command as a mouse click on it would.
+    void click() { emit clicked(); }
 
 signals:
     void clicked();

@@ -1,0 +1,40 @@
+#include "clicklabelaccessible.h"
+
+#include "clicklabel.h"
+
+ClickLabelAccessible::ClickLabelAccessible(ClickLabel *label)
+    : QAccessibleWidget(label, QAccessible::Button) {}
+
+QString ClickLabelAccessible::text(QAccessible::Text t) const {
+    const auto *label = static_cast<const ClickLabel *>(widget());
+    if (t == QAccessible::Name) {
+        const QString name = label->accessibleName();
+        return name.isEmpty() ? label->text() : name;
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QStringList ClickLabelAccessible::actionNames() const {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void ClickLabelAccessible::doAction(const QString &actionName) {
+    if (actionName == pressAction())
+        static_cast<ClickLabel *>(widget())->click();
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+QAccessibleInterface *ClickLabelAccessible::factory(const QString &className, QObject *object) {
+    if (className == QLatin1String("ClickLabel") && object && object->isWidgetType())
+        return new ClickLabelAccessible(static_cast<ClickLabel *>(object));
+    return nullptr;
+}
+
+void ClickLabelAccessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ClickLabelAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
