@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class MessageBox;
+class QComboBox;
+class QLineEdit;
+
+// The player window's two tag features: the 650 ms tag tick, which copies
+// the current file's tag into the hidden tag fields with the tag reader, and
+// "ID3 Tags", which reads the tag straight from the file into the same
+// fields and the genre code, then shows the tag window. The fields belong to
+// the player window; this class only writes them.
+class CurrentSongTags {
+public:
+    struct Fields {
+        QLineEdit *txtTitle = nullptr;
+        QLineEdit *txtArtist = nullptr;
+        QLineEdit *txtAlbum = nullptr;
+        QLineEdit *txtYear = nullptr;
+        QLineEdit *txtComment = nullptr;
+        QLineEdit *txtGenreCode = nullptr;
+        QComboBox *Combo1 = nullptr; // never gets entries: only index -1 is taken
+    };
+
+    // The "ID3 Tags" record: one tag as seven fixed-width fields, all NUL
+    // until the first successful read, kept from one click to the next.
+    struct Record {
+        QByteArray header = QByteArray(3, '\0');
+        QByteArray title = QByteArray(30, '\0');
+        QByteArray artist = QByteArray(30, '\0');
+        QByteArray album = QByteArray(30, '\0');
+        QByteArray year = QByteArray(4, '\0');
+        QByteArray comment = QByteArray(30, '\0');
+        QByteArray genre = QByteArray(1, '\0');
+    };
+
+    CurrentSongTags(Fields fields, std::function<QString()> currentFile, MessageBox &messages,
+                    std::function<void()> showTagWindow);
+
+    // The tag tick: the first failing step ends it, so a file that cannot be
+    // read leaves all five fields as they were.
+    void tick();
+    // "ID3 Tags": each failing step is skipped and the next one runs, working
+    // on what the record held from the previous click.
+    void showTags();
+
+    const Record &record() const { return m_record; }
+    QString fileNameCopy() const { return m_fileNameCopy; }
+
+private:
+    void readRecord();
+    void setGenreCode();
+    void selectGenre();
+
+    Fields m_fields;
+    std::function<QString()> m_currentFile;
+    MessageBox &m_messages;
+    std::function<void()> m_showTagWindow;
+    Record m_record;
+    QString m_fileNameCopy;
+};
