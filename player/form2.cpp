@@ -1,0 +1,128 @@
+#include "form2.h"
+
+#include "clicklabel.h"
+#include "clsmp3info.h"
+#include "draglabel.h"
+#include "id3module.h"
+#include "messagebox.h"
+#include "shape.h"
+#include "textfield.h"
+#include "twips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+QFont timesNewRoman() {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+template <typename W>
+W *place(W *widget, const char *name, double left, double top, double width, double height) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(Twips::rect(left, top, width, height));
+    return widget;
+}
+
+// Labels draw no background of their own: the frame shows through.
+template <typename L>
+L *caption(L *label, const char *name, double left, double top, double width, double height) {
+    place(label, name, left, top, width, height);
+    label->setFont(timesNewRoman());
+    return label;
+}
+
+QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width,
+               double height) {
+    auto *edit = place(new QLineEdit(parent), name, left, top, width, height);
+    edit->setFont(timesNewRoman());
+    return edit;
+}
+} // namespace
+
+Form2::Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_currentFile(std::move(currentFile)),
+      m_messages(messages) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ID\u00b3 Tags"));
+    setFixedSize(Twips::toPixels(3495), Twips::toPixels(2055));
+
+    // Created in stacking order: each one above the ones before it.
+    Shape1 = place(new Shape(this), "Shape1", 0, 0, 3495, 2055);
+    Shape1->setBorderColor(0x00C00000);
+    Shape1->setFillColor(0x00FF8080);
+    Shape1->setFillStyleSolid(true);
+
+    Title = caption(new QLabel(QStringLiteral("ID\u00b3 Tags"), this), "Title", 120, 0, 2775, 255);
+    DragDrop = caption(new DragLabel(QString(), this), "DragDrop", 0, 0, 3015, 255);
+    Label18 = caption(new ClickLabel(QStringLiteral("_"), this), "Label18", 3000, 0, 255, 255);
+    Label18->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label11 = caption(new ClickLabel(QStringLiteral("X"), this), "Label11", 3240, 0, 255, 255);
+    Label11->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    Label1 = caption(new QLabel(QStringLiteral("Title:"), this), "Label1", 120, 240, 1095, 255);
+    // The title box is narrower than the other boxes to make room for
+    // "Save", which sits left of "Load" on the same row and looks like it.
+    sTitle = box(this, "sTitle", 1080, 240, 1395, 285);
+    m_labelSave =
+        caption(new ClickLabel(QStringLiteral("Save"), this), "LabelSave", 2580, 240, 375, 255);
+    Label7 = caption(new ClickLabel(QStringLiteral("Load"), this), "Label7", 3000, 240, 375, 255);
+
+    Label2 = caption(new QLabel(QStringLiteral("Artist:"), this), "Label2", 120, 600, 1095, 255);
+    sArtist = box(this, "sArtist", 1080, 600, 2295, 285);
+    Label3 = caption(new QLabel(QStringLiteral("Album:"), this), "Label3", 120, 960, 1095, 255);
+    sAlbum = box(this, "sAlbum", 1080, 960, 2295, 285);
+    Label4 = caption(new QLabel(QStringLiteral("Year:"), this), "Label4", 120, 1320, 1095, 255);
+    sYear2 = box(this, "sYear2", 1080, 1320, 2295, 285);
+    Label5 = caption(new QLabel(QStringLiteral("Comments:"), this), "Label5", 120, 1680, 1095, 255);
+    sComment = box(this, "sComment", 1080, 1680, 2295, 285);
+
+    Combo1 = place(new QComboBox(this), "Combo1", 3480, 2040, 2295, 315);
+    Combo1->setEditable(true);
+    Combo1->setEditText(QStringLiteral("Combo1"));
+    Combo1->hide();
+
+    connect(Label7, &ClickLabel::clicked, this, &Form2::Label7_Click);
+    connect(m_labelSave, &ClickLabel::clicked, this, &Form2::SaveTags);
+    connect(Label11, &ClickLabel::clicked, this, &Form2::Label11_Click);
+    connect(Label18, &ClickLabel::clicked, this, &Form2::Label18_Click);
+}
+
+void Form2::setBoxes(const QStringList &texts) {
+    QLineEdit *boxes[] = {sTitle, sArtist, sAlbum, sYear2, sComment};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setText(TextField::beforeNul(texts.value(i)));
+}
+
+void Form2::Label7_Click() {
+    const QString file = m_currentFile();
+    clsMP3Info reader;
+    QString error;
+    const bool read = reader.setFilename(file, &error);
+    setBoxes({reader.Title(), reader.Artist(), reader.Album(), reader.Year(), reader.Comment()});
+    if (!read)
+        m_messages.show(QStringLiteral("Could not read the tag of %1: %2").arg(file, error));
+}
+
+void Form2::Label11_Click() {
+    close();
+}
+
+void Form2::Label18_Click() {
+    showMinimized();
+}
+
+void Form2::SaveTags() {
+    const QString file = m_currentFile();
+    if (file.isEmpty()) {
+        m_messages.show(QStringLiteral("No file to save to"));
+        return;
+    }
+    QString error;
+    if (!Id3Module::SaveTags(file, sTitle->text(), sArtist->text(), sAlbum->text(), sYear2->text(),
+                             sComment->text(), &error))
+        m_messages.show(QStringLiteral("Could not save the tag to %1: %2").arg(file, error));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class ClickLabel;
+class DragLabel;
+class MessageBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Shape;
+
+// The tag window: shows the title, artist, album, year and comment of the
+// current file's ID3v1 tag in five boxes, filled by "Load" and written back
+// by "Save". It asks the player window for the current file at each use and
+// keeps no copy. "X" closes and deletes it.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget *parent = nullptr);
+
+public slots:
+    void Label7_Click();  // "Load"
+    void Label11_Click(); // "X"
+    void Label18_Click(); // "_"
+    void SaveTags();      // "Save"
+
+private:
+    void setBoxes(const QStringList &texts);
+
+    std::function<QString()> m_currentFile;
+    MessageBox &m_messages;
+
+    Shape *Shape1; // frame and fill behind everything
+    QLabel *Title; // "ID³ Tags"
+    DragLabel *DragDrop;
+    ClickLabel *Label18; // minimise
+    ClickLabel *Label11; // close
+    QLabel *Label1;      // caption of sTitle
+    QLineEdit *sTitle;
+    ClickLabel *Label7; // "Load"
+    ClickLabel *m_labelSave;
+    QLabel *Label2; // caption of sArtist
+    QLineEdit *sArtist;
+    QLabel *Label3; // caption of sAlbum
+    QLineEdit *sAlbum;
+    QLabel *Label4; // caption of sYear2
+    QLineEdit *sYear2;
+    QLabel *Label5; // caption of sComment
+    QLineEdit *sComment;
+    QComboBox *Combo1; // hidden and empty, used by nothing
+};

@@ -1,0 +1,203 @@
+#include "form2.h"
+
+#include "clsmp3info.h"
+#include "fakemessagebox.h"
+#include "shape.h"
+#include "tagfiles.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class Form2Test : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    template <typename W = QWidget> W *child(const char *name) {
+        W *w = form->findChild<W *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
+    void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    QStringList boxes() {
+        QStringList out;
+        for (const char *name : {"sTitle", "sArtist", "sAlbum", "sYear2", "sComment"})
+            out << edit(name)->text();
+        return out;
+    }
+    void fillBoxes(const QStringList &texts) {
+        const char *names[] = {"sTitle", "sArtist", "sAlbum", "sYear2", "sComment"};
+        for (int i = 0; i < 5; ++i)
+            edit(names[i])->setText(texts.at(i));
+    }
+    QString file(const QString &name, const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(TagFiles::write(path, bytes));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    FakeMessageBox messages;
+    QString current;
+    QPointer<Form2> form = new Form2([this] { return current; }, messages);
+    const QStringList empty{"", "", "", "", ""};
+
+    void TearDown() override { delete form; }
+};
+} // namespace
+
+TEST_F(Form2Test, LaidOutInTwipsWithItsTexts) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ID\u00b3 Tags"));
+    EXPECT_EQ(form->size(), QSize(233, 137));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    struct Case {
+        const char *name;
+        QRect rect; // pixels
+        QString text;
+    };
+    const Case cases[] = {
+        {"Shape1", {0, 0, 233, 137}, {}},
+        {"Title", {8, 0, 185, 17}, QStringLiteral("ID\u00b3 Tags")},
+        {"DragDrop", {0, 0, 201, 17}, ""},
+        {"Label18", {200, 0, 17, 17}, "_"},
+        {"Label11", {216, 0, 17, 17}, "X"},
+        {"Label1", {8, 16, 73, 17}, "Title:"},
+        {"sTitle", {72, 16, 93, 19}, ""},
+        {"LabelSave", {172, 16, 25, 17}, "Save"},
+        {"Label7", {200, 16, 25, 17}, "Load"},
+        {"Label2", {8, 40, 73, 17}, "Artist:"},
+        {"sArtist", {72, 40, 153, 19}, ""},
+        {"Label3", {8, 64, 73, 17}, "Album:"},
+        {"sAlbum", {72, 64, 153, 19}, ""},
+        {"Label4", {8, 88, 73, 17}, "Year:"},
+        {"sYear2", {72, 88, 153, 19}, ""},
+        {"Label5", {8, 112, 73, 17}, "Comments:"},
+        {"sComment", {72, 112, 153, 19}, ""},
+        {"Combo1", {232, 136, 153, 21}, ""},
+    };
+    for (const Case &c : cases) {
+        QWidget *w = child(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), c.rect) << c.name;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            EXPECT_EQ(label->text(), c.text) << c.name;
+            EXPECT_EQ(label->font().family(), "Times New Roman") << c.name;
+            EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25) << c.name;
+            EXPECT_FALSE(label->autoFillBackground()) << c.name;
+        }
+        if (auto *box = qobject_cast<QLineEdit *>(w)) {
+            EXPECT_EQ(box->text(), c.text) << c.name;
+            EXPECT_EQ(box->font().family(), "Times New Roman") << c.name;
+        }
+    }
+    for (const char *name : {"Label18", "Label11"})
+        EXPECT_TRUE(child<QLabel>(name)->alignment() & Qt::AlignHCenter) << name;
+    // "Save" lies on no other control of its row.
+    const QRect save = child("LabelSave")->geometry();
+    EXPECT_FALSE(save.intersects(child("sTitle")->geometry()));
+    EXPECT_FALSE(save.intersects(child("Label7")->geometry()));
+
+    auto *shape = child<Shape>("Shape1");
+    EXPECT_EQ(shape->borderColor(), 0x00C00000u);
+    EXPECT_EQ(shape->fillColor(), 0x00FF8080u);
+    EXPECT_TRUE(shape->fillStyleSolid());
+    EXPECT_EQ(form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).first(), shape)
+        << "the frame lies behind every other control";
+
+    auto *combo = child<QComboBox>("Combo1");
+    EXPECT_TRUE(combo->isHidden());
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->currentText(), "Combo1");
+}
+
+TEST_F(Form2Test, LoadFillsTheBoxesOrEmptiesThem) {
+    struct Case {
+        const char *what;
+        QString name;
+        QByteArray bytes;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"tagged mp3",
+         "song.mp3",
+         TagFiles::tag("  Song ", "Art", "Alb\0um", "1999", "Com", 17),
+         {"Song", "Art", "Alb", "1999", "Com"}},
+        {"no tag", "plain.mp3", TagFiles::audio(500), empty},
+        {"no mp3 by name", "clip.wav", TagFiles::tag("Song"), empty},
+        {"missing", "gone.mp3", QByteArray(), empty},
+        {"no file chosen", QString(), QByteArray(), empty},
+    };
+    for (const Case &c : cases) {
+        current = c.name.isEmpty() ? QString() : dir.filePath(c.name);
+        if (!c.bytes.isEmpty())
+            file(c.name, c.bytes);
+        fillBoxes({"x", "x", "x", "x", "x"});
+        click("Label7");
+        EXPECT_EQ(boxes(), c.want) << c.what;
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(Form2Test, LoadThatCannotReadReportsTheFileAndEmptiesTheBoxes) {
+    const QString target = TagFiles::shortReadingFile();
+    if (target.isEmpty())
+        GTEST_SKIP() << "no file that reads shorter than its size";
+    current = dir.filePath("unreadable.mp3");
+    ASSERT_TRUE(QFile::link(target, current));
+    fillBoxes({"x", "x", "x", "x", "x"});
+    click("Label7");
+    EXPECT_EQ(boxes(), empty);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().at(0).prompt.contains(current));
+    EXPECT_EQ(messages.messages().at(0).title, "Kovra");
+    // Still usable: a good file loads.
+    current = file("song.mp3", TagFiles::tag("Song"));
+    click("Label7");
+    EXPECT_EQ(boxes().first(), "Song");
+}
+
+TEST_F(Form2Test, SaveWritesTheBoxesAndLoadShowsThemAgain) {
+    current = file("song.mp3", TagFiles::audio(2000) + TagFiles::tag("Old", "", "", "", "", 42));
+    const QByteArray before = TagFiles::read(current);
+    fillBoxes({" New title ", "Artist", QString(31, u'a'), "20245", ""});
+    click("LabelSave");
+    EXPECT_TRUE(messages.messages().isEmpty());
+    const QByteArray after = TagFiles::read(current);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(before.size() - 125), before.left(before.size() - 125));
+    EXPECT_EQ(static_cast<quint8>(after.back()), 42);
+    fillBoxes({"x", "x", "x", "x", "x"});
+    click("Label7");
+    EXPECT_EQ(boxes(), (QStringList{"New title", "Artist", QString(30, u'a'), "2024", ""}));
+}
+
+TEST_F(Form2Test, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
+    fillBoxes({"T", "A", "B", "Y", "C"});
+    click("LabelSave");
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().at(0).prompt, "No file to save to");
+
+    current = dir.filePath("missing.mp3");
+    click("LabelSave");
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_TRUE(messages.messages().at(1).prompt.contains(current));
+    EXPECT_FALSE(QFileInfo::exists(current));
+    EXPECT_EQ(boxes(), (QStringList{"T", "A", "B", "Y", "C"}));
+}
+
+TEST_F(Form2Test, UnderscoreMinimisesAndXDiscardsTheWindow) {
+    form->show();
+    click("Label18");
+    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+    ASSERT_TRUE(form);
+    click("Label11");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
