@@ -1,0 +1,10 @@
+#!/bin/sh
+# atspi.sh KOVRA: Kovra under a screen reader's eyes (run under
+# scripts/with-xvfb and dbus-run-session, which starts the accessibility bus).
+. "$(dirname "$0")/lib.sh"
+song="$work/tone.mp3"
+make_song "$song"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+start "$1"
+timeout 60 python3 "$(dirname "$0")/atspi_check.py" "file://$song" ||
+    fail "AT-SPI check; kovra said: $(cat "$work/kovra.log")"

@@ -1,0 +1,46 @@
+#!/bin/sh
+# install.sh BUILD_DIR: installs the build into a temporary prefix and checks
+# what the desktop finds there: both programs, valid desktop entries and
+# AppStream metainfo, the icons at every size; then the installed Kovra starts
+# and shows up in the session's MPRIS list (run under dbus-run-session).
+. "$(dirname "$0")/lib.sh"
+build=$1
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "install: $(cat "$work/install.log")"
+
+for program in kovra kovraskinner; do
+    [ -x "$prefix/bin/$program" ] || fail "no $prefix/bin/$program"
+done
+
+for id in org.kovra.Kovra org.kovra.KovraSkinner; do
+    entry="$prefix/share/applications/$id.desktop"
+    [ -f "$entry" ] || fail "no desktop entry $id"
+    desktop-file-validate "$entry" || fail "desktop-file-validate $id"
+    metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+    [ -f "$metainfo" ] || fail "no metainfo $id"
+    appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 ||
+        fail "appstreamcli $id: $(cat "$work/as.log")"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "$id metainfo launches another entry"
+
+    # The entry names an installed program and an installed icon.
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [ -x "$prefix/bin/$exec" ] || fail "$id runs $exec, which is not installed"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [ "$icon" = "$id" ] || fail "$id shows icon $icon"
+    icons="$prefix/share/icons/hicolor"
+    grep -q '<svg' "$icons/scalable/apps/$icon.svg" || fail "no scalable icon $icon"
+    for size in 16 22 24 32 48 64 128 256; do
+        png="$icons/${size}x$size/apps/$icon.png"
+        [ -f "$png" ] || fail "no $png"
+        [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] ||
+            fail "$png is $(identify -format '%wx%h' "$png")"
+    done
+done
+
+# The installed player runs and offers itself to the desktop.
+export QT_QPA_PLATFORM=offscreen
+start "$prefix/bin/kovra"
+wait_until 10 listed || fail "installed kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
+echo "install: ok"

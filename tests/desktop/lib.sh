@@ -1,0 +1,58 @@
+# Shared by the desktop test scripts (sourced): a private temp dir, a Kovra
+# started in the background, and waiting for a condition.
+set -eu
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME="$work/home"
+mkdir "$HOME"
+pids=""
+
+cleanup() {
+    for pid in $pids; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_until SECONDS CMD...: runs CMD every 0.1 s until it succeeds.
+wait_until() {
+    limit=$(($1 * 10))
+    shift
+    i=0
+    while ! "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ "$i" -ge "$limit" ] && return 1
+        sleep 0.1
+    done
+    return 0
+}
+
+# start BINARY [ARGS...]: starts it in the background, output in $work/<name>.log.
+start() {
+    "$@" >"$work/$(basename "$1").log" 2>&1 &
+    last_pid=$!
+    pids="$pids $last_pid"
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# A 20-second MP3 with an ID3v1 tag: long enough to pause, play and stop.
+make_song() {
+    sox -q -n -r 44100 -c 2 "$work/tone.wav" synth 20 sine 440 vol 0.3
+    lame --quiet -b 128 --id3v1-only --tt "Desk Tone" --ta "Kovra Band" --tl "Tests" \
+        --ty 2024 "$work/tone.wav" "$1"
+}
+
+# The MPRIS player's state: status "Playing" etc., or metadata KEY.
+status_is() { [ "$(playerctl -p kovra status 2>/dev/null)" = "$1" ]; }
+metadata_is() { [ "$(playerctl -p kovra metadata "$1" 2>/dev/null)" = "$2" ]; }
+listed() { playerctl -l 2>/dev/null | grep -qx kovra; }

@@ -1,0 +1,64 @@
+#!/bin/sh
+# wayland.sh KOVRA KOVRASKINNER: both programs on a headless weston (run under
+# dbus-run-session): Kovra shows its skin cut to the same outline as on X,
+# transparent around it, and plays; KovraSkinner shows its window.
+. "$(dirname "$0")/lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+kovra=$1
+skinner=$2
+song="$work/tone.mp3"
+make_song "$song"
+
+# The outline as the X server shapes it, to compare with.
+"$here/../../scripts/with-xvfb" python3 "$here/hidpi_check.py" --outline "$kovra" \
+    >"$work/outline.txt" || fail "no outline from X"
+
+# A flat desktop, so that every pixel of a window stands out.
+cat >"$work/weston.ini" <<INI
+[core]
+idle-time=0
+[shell]
+background-color=0xff12f3a6
+panel-position=none
+INI
+socket=kovra-test
+weston --backend=headless-backend.so --use-pixman --width=800 --height=600 \
+    --socket="$socket" --config="$work/weston.ini" --debug >"$work/weston.log" 2>&1 &
+pids="$pids $!"
+wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
+
+shoot() { # shoot NAME: a screenshot of the whole output
+    mkdir -p "$work/$1"
+    (cd "$work/$1" && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter) ||
+        fail "no screenshot"
+    mv "$work/$1"/*.png "$work/$1.png"
+}
+sleep 1
+shoot empty
+
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+unset DISPLAY
+start "$kovra"
+kovra_pid=$last_pid
+wait_until 10 listed || fail "kovra did not come up on Wayland: $(cat "$work/kovra.log")"
+sleep 1.5
+shoot kovra
+python3 "$here/wayland_check.py" "$work/empty.png" "$work/kovra.png" "$work/outline.txt" ||
+    fail "Kovra on Wayland; it said: $(cat "$work/kovra.log")"
+playerctl -p kovra open "file://$song"
+wait_until 10 status_is Playing || fail "not playing on Wayland"
+kill "$kovra_pid"
+wait "$kovra_pid" 2>/dev/null || true
+sleep 0.5
+
+start "$skinner"
+skinner_pid=$last_pid
+sleep 2
+alive "$skinner_pid" || fail "kovraskinner ended on Wayland: $(cat "$work/kovraskinner.log")"
+shoot skinner
+changed=$(compare -metric AE "$work/empty.png" "$work/skinner.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 1000 ] 2>/dev/null || fail "no KovraSkinner window on Wayland ($changed)"
+if grep -qi "could not\|failed to create" "$work/kovraskinner.log"; then
+    fail "kovraskinner: $(cat "$work/kovraskinner.log")"
+fi
+echo "wayland: ok"
