@@ -220,7 +220,17 @@ void GstMediaPlayer::Impl::close() {
 bool GstMediaPlayer::Impl::seekTo(double position) {
     const auto target = gint64(std::llround(position * double(GST_SECOND)));
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, flags, target))
+    // auparse turns an open end into an end at 0 and stops at once after any
+    // seek; Sun audio gets its true end instead.
+    GstSeekType stopType = GST_SEEK_TYPE_NONE;
+    gint64 stop = -1;
+    const QString fileName = sequence.entry(sequence.current().index);
+    if ((fileName.endsWith(QLatin1String(".au"), Qt::CaseInsensitive) ||
+         fileName.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive)) &&
+        gst_element_query_duration(playbin, GST_FORMAT_TIME, &stop) && stop > 0)
+        stopType = GST_SEEK_TYPE_SET;
+    if (!gst_element_seek(playbin, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, target, stopType,
+                          stop))
         return false;
     return gst_element_get_state(playbin, nullptr, nullptr, SeekTimeout) ==
            GST_STATE_CHANGE_SUCCESS;

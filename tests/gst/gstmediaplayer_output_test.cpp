@@ -1,0 +1,71 @@
+// What the player sends to its audio sink, measured by a test-only sink
+// that does not sync, so that each file plays through at once.
+#include "gstmediaplayer.h"
+#include "mediafixtures.h"
+#include "probesink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Plays the file through to its end on a probe and returns what came out.
+ProbeSink::Stats playThrough(const QString &name, qint32 volume, qint32 playCount = 1) {
+    ProbeSink probe;
+    GstMediaPlayer player([&probe] { return probe.create(); });
+    EXPECT_TRUE(player.setVolume(volume)); // before any file: remembered
+    EXPECT_TRUE(player.setPlayCount(playCount));
+    EXPECT_TRUE(player.setFileName(mediaFile(name)));
+    EXPECT_TRUE(player.play());
+    EXPECT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    return probe.stats();
+}
+
+TEST(PlayerOutput, VolumeIsHundredthsOfADecibel) {
+    const ProbeSink::Stats unity = playThrough("tone-3s.wav", 0);
+    ASSERT_GT(unity.samples, 0u);
+    // The fixture's own level: two sines at -12 dBFS peak, -15 dBFS RMS.
+    EXPECT_NEAR(unity.rmsDb(), -15.05, 0.3);
+    for (const qint32 volume : {-100, -500, -2000, -5000}) {
+        SCOPED_TRACE(volume);
+        const ProbeSink::Stats quieter = playThrough("tone-3s.wav", volume);
+        EXPECT_NEAR(quieter.rmsDb() - unity.rmsDb(), volume / 100.0, 0.5);
+    }
+}
+
+TEST(PlayerOutput, VolumeChangesWhileOpen) {
+    // What was decoded for the preroll before the change keeps its gain.
+    ProbeSink probe(200 * GST_MSECOND);
+    GstMediaPlayer player([&probe] { return probe.create(); });
+    ASSERT_TRUE(player.setFileName(mediaFile("tone-3s.wav")));
+    ASSERT_TRUE(player.setVolume(-1000));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    EXPECT_NEAR(probe.stats().rmsDb(), -15.05 - 10.0, 0.5);
+}
+
+// Repeats follow without a gap: the output is the file's samples n times
+// over, one buffer right after the other.
+TEST(PlayerOutput, RepeatsWithoutAGap) {
+    for (const char *name : {"tone-1s.wav", "tone-1s-cbr.mp3"}) {
+        SCOPED_TRACE(name);
+        const ProbeSink::Stats stats = playThrough(name, 0, 3);
+        EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 3 * 1152.0);
+        EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
+        EXPECT_NEAR(double(stats.runningEnd) / GST_SECOND, 3.0, 0.06);
+    }
+}
+
+// MIDI comes out at a level comparable to recorded audio, not some 25 dB
+// below it, and without clipping.
+TEST(PlayerOutput, MidiIsAboutAsLoudAsRecordedAudio) {
+    const ProbeSink::Stats tone = playThrough("tone-3s.wav", 0);
+    for (const char *name : {"melody-3s.mid", "melody-3s.rmi"}) {
+        SCOPED_TRACE(name);
+        const ProbeSink::Stats midi = playThrough(name, 0);
+        ASSERT_GT(midi.samples, 0u);
+        EXPECT_NEAR(midi.rmsDb(), tone.rmsDb(), 10.0);
+        EXPECT_LT(midi.peak, 1.0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Real playback of every file type the player opens, on the clocked output
+// (a null output when the machine has no sound device), polled like the
+// windows poll it.
+#include "gstmediaplayer.h"
+#include "mediafixtures.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+    const char *name;
+    double length; // seconds of decoded audio
+};
+
+class PlaybackTest : public ::testing::TestWithParam<Fixture> {};
+
+double positionOf(GstMediaPlayer &player) {
+    return player.position().value_or(-1.0);
+}
+
+TEST_P(PlaybackTest, OpensPlaysPausesResumesAndStops) {
+    const Fixture fixture = GetParam();
+    GstMediaPlayer player;
+    ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
+    // The length is there as soon as the file name is set.
+    ASSERT_TRUE(player.duration().has_value());
+    EXPECT_NEAR(*player.duration(), fixture.length, 0.05);
+    EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+    EXPECT_NEAR(positionOf(player), 0.0, 0.01);
+
+    QElapsedTimer clock;
+    ASSERT_TRUE(player.play());
+    clock.start();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    QThread::msleep(700);
+    // Real time: the position follows the wall clock.
+    EXPECT_NEAR(positionOf(player), clock.elapsed() / 1000.0, 0.15);
+
+    ASSERT_TRUE(player.pause());
+    EXPECT_EQ(player.playState(), MediaPlayer::Paused);
+    const double paused = positionOf(player);
+    EXPECT_GT(paused, 0.4);
+    QThread::msleep(300);
+    EXPECT_NEAR(positionOf(player), paused, 0.02);
+
+    ASSERT_TRUE(player.play());
+    clock.restart();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    QThread::msleep(400);
+    EXPECT_NEAR(positionOf(player), paused + clock.elapsed() / 1000.0, 0.15);
+
+    // Stop, then position 0, as the Stop command does.
+    ASSERT_TRUE(player.stop());
+    ASSERT_TRUE(player.setPosition(0.0));
+    EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+    EXPECT_NEAR(positionOf(player), 0.0, 0.01);
+    QThread::msleep(200);
+    EXPECT_NEAR(positionOf(player), 0.0, 0.01);
+    // The next play starts at the beginning.
+    ASSERT_TRUE(player.play());
+    clock.restart();
+    QThread::msleep(300);
+    EXPECT_NEAR(positionOf(player), clock.elapsed() / 1000.0, 0.15);
+    // Length stays that of the file while it plays.
+    EXPECT_NEAR(player.duration().value_or(-1), fixture.length, 0.05);
+}
+
+// Plays out to the end: stopped at the start, ready to play again.
+TEST_P(PlaybackTest, EndsStoppedAtTheStart) {
+    const Fixture fixture = GetParam();
+    GstMediaPlayer player;
+    ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
+    ASSERT_TRUE(player.setPosition(fixture.length - 0.5));
+    EXPECT_NEAR(positionOf(player), fixture.length - 0.5, 0.05);
+    QElapsedTimer clock;
+    ASSERT_TRUE(player.play());
+    clock.start();
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 3000));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 0.5, 0.25);
+    EXPECT_NEAR(positionOf(player), 0.0, 0.01);
+    EXPECT_NEAR(player.duration().value_or(-1), fixture.length, 0.05);
+    ASSERT_TRUE(player.play());
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, PlaybackTest,
+                         ::testing::Values(Fixture{"tone-3s.wav", 3.0}, Fixture{"tone-3s.au", 3.0},
+                                           Fixture{"tone-3s.snd", 3.0},
+                                           Fixture{"tone-3s-cbr.mp3", 3.0},
+                                           Fixture{"tone-3s-vbr.mp3", 3.0},
+                                           Fixture{"tone-3s-vbr-noxing.mp3", 1152.0 * 116 / 44100},
+                                           Fixture{"tone-3s.mp2", 1152.0 * 115 / 44100},
+                                           Fixture{"melody-3s.mid", 3.0},
+                                           Fixture{"melody-3s.rmi", 3.0}),
+                         [](const ::testing::TestParamInfo<Fixture> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(PlaybackPlayCount, PlaysTheGivenNumberOfTimes) {
+    struct Case {
+        qint32 count;
+        int wraps;         // position jumps back to the start while playing
+        bool stillPlaying; // after the watch
+    };
+    // tone-1s.wav; watched for 2.6 s.
+    for (const Case c : {Case{1, 0, false}, Case{2, 1, false}, Case{9999999, 2, true}}) {
+        SCOPED_TRACE(c.count);
+        GstMediaPlayer player;
+        ASSERT_TRUE(player.setPlayCount(c.count));
+        ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
+        QElapsedTimer clock;
+        ASSERT_TRUE(player.play());
+        clock.start();
+        int wraps = 0;
+        double last = 0;
+        qint64 stoppedAt = -1;
+        while (clock.elapsed() < 2600) {
+            QThread::msleep(35);
+            const double now = positionOf(player);
+            const bool playing = player.playState() == MediaPlayer::Playing;
+            if (playing && now >= 0 && now + 0.5 < last)
+                ++wraps;
+            if (now >= 0)
+                last = now;
+            if (stoppedAt < 0 && !playing)
+                stoppedAt = clock.elapsed();
+        }
+        EXPECT_EQ(wraps, c.wraps);
+        EXPECT_EQ(player.playState(), c.stillPlaying ? MediaPlayer::Playing : MediaPlayer::Stopped);
+        if (!c.stillPlaying) {
+            EXPECT_NEAR(stoppedAt / 1000.0, c.count * 1.0, 0.2);
+        }
+    }
+}
+
+TEST(PlaybackPlayCount, CountSetAfterOpeningStillRepeats) {
+    GstMediaPlayer player;
+    ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
+    ASSERT_TRUE(player.setPlayCount(2));
+    QElapsedTimer clock;
+    ASSERT_TRUE(player.play());
+    clock.start();
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 4000));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
+}
+
+TEST(PlaybackPosition, SeeksAndRejectsBadPositions) {
+    for (const char *name :
+         {"tone-3s.wav", "tone-3s.au", "tone-3s-vbr-noxing.mp3", "tone-3s.mp2", "melody-3s.mid"}) {
+        SCOPED_TRACE(name);
+        GstMediaPlayer player;
+        ASSERT_TRUE(player.setFileName(mediaFile(name)));
+        ASSERT_TRUE(player.setPosition(2.0));
+        EXPECT_NEAR(positionOf(player), 2.0, 0.05);
+        EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+        EXPECT_FALSE(player.setPosition(-1.0));
+        EXPECT_FALSE(player.setPosition(std::nan("")));
+        EXPECT_NEAR(positionOf(player), 2.0, 0.05);
+        // Past the end: the end.
+        ASSERT_TRUE(player.setPosition(100.0));
+        EXPECT_NEAR(positionOf(player), *player.duration(), 0.05);
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gst/gst.h>
+#include <memory>
+#include <mutex>
+
+// A test-only audio sink: an appsink taking 32-bit float samples, which
+// measures everything the player sends it (level, length, gaps between
+// buffers). It does not sync to the clock, so a file plays in an instant.
+class ProbeSink {
+public:
+    struct Stats {
+        double sumSquares = 0;
+        double peak = 0;
+        guint64 samples = 0; // over all channels
+        guint64 frames = 0;
+        GstClockTime runningEnd = GST_CLOCK_TIME_NONE; // end of the last buffer
+        GstClockTime largestGap = 0; // between one buffer's end and the next's start
+        double rmsDb() const;
+    };
+
+    // Buffers that start before `from` (running time) are not measured.
+    explicit ProbeSink(GstClockTime from = 0);
+    // A new sink element reporting to this probe; the probe must outlive it.
+    GstElement *create();
+    Stats stats() const;
+
+private:
+    static GstFlowReturn onSample(GstElement *sink, gpointer data);
+    GstClockTime m_from;
+    mutable std::mutex m_mutex;
+    Stats m_stats;
+};
