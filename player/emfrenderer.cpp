@@ -1,0 +1,127 @@
+#include "emfrenderer.h"
+
+#include "aliasedcanvas.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtEndian>
+#include <cmath>
+#include <dlfcn.h>
+#include <emf2svg.h>
+
+namespace {
+
+constexpr quint32 kHeaderType = 1;
+constexpr quint32 kSignature = 0x464D4520; // " EMF"
+constexpr int kHeaderMinSize = 88;
+
+qint64 i32(const QByteArray &data, int offset) {
+    return qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(data.constData()) + offset);
+}
+
+struct Header {
+    qint64 boundsWidth, boundsHeight; // device pixels, from inclusive bounds
+    qint64 frameWidth, frameHeight;   // 0.01 mm, inclusive frame
+    qint64 deviceWidth, mmWidth;      // reference device: pixels and mm
+};
+
+bool readHeader(const QByteArray &data, Header *h) {
+    if (data.size() < kHeaderMinSize || quint32(i32(data, 0)) != kHeaderType ||
+        quint32(i32(data, 40)) != kSignature)
+        return false;
+    h->boundsWidth = i32(data, 16) - i32(data, 8) + 1;
+    h->boundsHeight = i32(data, 20) - i32(data, 12) + 1;
+    h->frameWidth = i32(data, 32) - i32(data, 24);
+    h->frameHeight = i32(data, 36) - i32(data, 28);
+    h->deviceWidth = i32(data, 72);
+    h->mmWidth = i32(data, 80);
+    return true;
+}
+
+// Pixels of the reference device per pixel at 96 dpi.
+double deviceScale(const Header &h) {
+    if (h.deviceWidth <= 0 || h.mmWidth <= 0)
+        return 1.0;
+    const double dpi = double(h.deviceWidth) * 25.4 / double(h.mmWidth);
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+// libemf2svg and ImageMagick's metafile reader (libwmf) both bring a
+// function named wmf_free; linked into one namespace, libwmf ends up calling
+// the other one and crashes. Opened locally, libemf2svg and its helpers keep
+// their names to themselves.
+using Emf2Svg = int (*)(char *, size_t, char **, size_t *, generatorOptions *);
+Emf2Svg converter() {
+    static const Emf2Svg fn = []() -> Emf2Svg {
+        void *lib = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL);
+        return lib ? reinterpret_cast<Emf2Svg>(dlsym(lib, "emf2svg")) : nullptr;
+    }();
+    return fn;
+}
+
+bool fits(qint64 w, qint64 h, qint64 maxBytes) {
+    return w > 0 && h > 0 && w <= 32767 && h <= 32767 && w * h * 4 <= maxBytes;
+}
+
+} // namespace
+
+QSize EmfRenderer::declaredSize(const QByteArray &data) {
+    Header h{};
+    if (!readHeader(data, &h))
+        return {};
+    qint64 w = 0, ht = 0;
+    if (h.frameWidth > 0 && h.frameHeight > 0) {
+        w = std::llround(double(h.frameWidth) * 96.0 / 2540.0);
+        ht = std::llround(double(h.frameHeight) * 96.0 / 2540.0);
+    } else {
+        const double s = deviceScale(h);
+        w = std::llround(double(h.boundsWidth) / s);
+        ht = std::llround(double(h.boundsHeight) / s);
+    }
+    return QSize(int(qBound<qint64>(0, w, qint64(1) << 30)),
+                 int(qBound<qint64>(0, ht, qint64(1) << 30)));
+}
+
+QImage EmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
+    Header header{};
+    if (!readHeader(data, &header))
+        return {};
+    const QSize size = declaredSize(data);
+    if (!fits(size.width(), size.height(), maxBytes))
+        return {};
+
+    QByteArray input = data; // the converter takes a writable buffer
+    char empty[] = "";
+    generatorOptions options{};
+    options.nameSpace = empty;
+    options.verbose = false;
+    options.emfplus = false; // dual files carry plain records as well
+    options.svgDelimiter = true;
+    char *out = nullptr;
+    size_t outLength = 0;
+    const Emf2Svg emf2svg = converter();
+    if (!emf2svg)
+        return {};
+    const int ok = emf2svg(input.data(), size_t(input.size()), &out, &outLength, &options);
+    const QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
+    free(out);
+    if (!ok || svg.isEmpty())
+        return {};
+
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    // The converter writes coordinates of the reference device, moved so
+    // that the bounds start at the origin.
+    const double s = deviceScale(header);
+    renderer.setViewBox(QRectF(0, 0, size.width() * s, size.height() * s));
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    AliasedCanvas canvas(&image);
+    QPainter painter(&canvas);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
