@@ -1,0 +1,46 @@
+#pragma once
+
+// A playlist editor on the fake bindings, with a private folder for files.
+
+#include "clicklabel.h"
+#include "fakebindings.h"
+#include "form3.h"
+#include "playlistfiles.h"
+#include "qtprint.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class Form3Fixture : public ::testing::Test {
+protected:
+    void TearDown() override { delete form.data(); }
+
+    QListWidget *list() const { return form->findChild<QListWidget *>("List1"); }
+    void click(const char *label) {
+        ClickLabel *l = form->findChild<ClickLabel *>(label);
+        ASSERT_NE(l, nullptr) << label;
+        l->click();
+    }
+    void setLines(const QStringList &lines) {
+        list()->clear();
+        list()->addItems(lines);
+    }
+    void select(int row) { list()->setCurrentRow(row); }
+    QStringList prompts() {
+        QStringList out;
+        for (const FakeMessageBox::Message &m : fake.messages().messages())
+            out << m.prompt;
+        return out;
+    }
+    FakeCommonDialog::State &song() { return fake.dialog("Song"); }
+    FakeCommonDialog::State &common1() { return fake.dialog("common1"); }
+    FakeMediaPlayer::State &addsong() { return fake.player("addsong"); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    FakeBindings fake;
+    QTemporaryDir dir;
+    QPointer<Form3> form = new Form3(fake);
+};
