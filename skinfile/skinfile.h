@@ -1,2 +1,0 @@
-#pragma once
-// The skin file format shared by Kovra and KovraSkinner.
