@@ -64,8 +64,7 @@ struct GstMediaPlayer::Impl {
     void close();
     bool seekTo(double position);
     void pump();
-    void continueAfterEnd();
-    void skipFailedEntry();
+    void goOnAfter(PlaySequence::Slot from);
     std::optional<double> entryLength(int index);
 
     static void onAboutToFinish(GstElement *playbin, gpointer data);
@@ -103,10 +102,10 @@ bool GstMediaPlayer::Impl::createPipeline() {
 }
 
 void GstMediaPlayer::Impl::onAboutToFinish(GstElement *playbin, gpointer data) {
-    // Streaming thread: hand over the next entry (or the same file again)
-    // now, so that it follows without a gap.
+    // Streaming thread: hand over a repeat now, so that it follows without a
+    // gap. Other entries are opened when this one has ended.
     auto *self = static_cast<Impl *>(data);
-    if (const std::optional<int> next = self->sequence.queueNext(isUsable))
+    if (const std::optional<int> next = self->sequence.queueRepeat(isUsable))
         g_object_set(playbin, "uri", uriOf(self->sequence.entry(*next)).constData(), nullptr);
 }
 
@@ -163,7 +162,9 @@ bool GstMediaPlayer::Impl::openEntry(PlaySequence::Slot slot) {
     if (opened && !lengths[slot.index] && MpegLength::isMpegName(fileName))
         lengths[slot.index] = MpegLength::scan(fileName);
     if (!opened || !waitForPreroll() || !sinkHasAudio()) {
-        gst_element_set_state(playbin, GST_STATE_READY);
+        // NULL, not READY: a failed decoder left in place can fail the next
+        // file too.
+        gst_element_set_state(playbin, GST_STATE_NULL);
         return false;
     }
     entryLength(slot.index);
@@ -249,11 +250,11 @@ void GstMediaPlayer::Impl::pump() {
             break;
         case GST_MESSAGE_EOS:
             if (state != NoFile)
-                continueAfterEnd();
+                goOnAfter(sequence.current());
             break;
         case GST_MESSAGE_ERROR:
             if (state != NoFile)
-                skipFailedEntry();
+                goOnAfter(sequence.takeFailed());
             break;
         case GST_MESSAGE_BUFFERING: {
             gint percent = 100;
@@ -275,27 +276,17 @@ void GstMediaPlayer::Impl::pump() {
     }
 }
 
-// The last handed-over entry has ended. Usually the run is over; but a
-// file shorter than the pipeline's read-ahead asks for its successor before
-// a later play count is set, and then the run goes on from here.
-void GstMediaPlayer::Impl::continueAfterEnd() {
-    const std::optional<PlaySequence::Slot> next = sequence.following(sequence.current(), isUsable);
-    if (next && state == Playing && openEntry(*next) &&
-        gst_element_set_state(playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
-        return;
-    rewind();
-}
-
-// An entry failed while playing (or just before): go on with the next one
-// that opens, or stop at the start when none is left.
-void GstMediaPlayer::Impl::skipFailedEntry() {
-    const bool wasPlaying = state == Playing;
-    std::optional<PlaySequence::Slot> next = sequence.following(sequence.takeFailed(), isUsable);
-    for (int tries = int(lengths.size()) + 1; next && tries > 0; --tries) {
+// The entry `from` has ended (or failed): while playing, the run goes on
+// with the next entry that opens; otherwise, or when none is left, it is
+// over. Repeats land here too when the play count was raised after the
+// file had already asked for its successor.
+void GstMediaPlayer::Impl::goOnAfter(PlaySequence::Slot from) {
+    std::optional<PlaySequence::Slot> next = sequence.following(from, isUsable);
+    for (int tries = int(lengths.size()) + 1; next && state == Playing && tries > 0; --tries) {
         if (openEntry(*next)) {
-            if (wasPlaying)
-                gst_element_set_state(playbin, GST_STATE_PLAYING);
-            return;
+            if (gst_element_set_state(playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+                return;
+            break;
         }
         next = sequence.following(*next, isUsable);
     }

@@ -58,11 +58,11 @@ std::optional<PlaySequence::Slot> PlaySequence::followingLocked(Slot from,
     return std::nullopt;
 }
 
-std::optional<int> PlaySequence::queueNext(const Usable &usable) {
+std::optional<int> PlaySequence::queueRepeat(const Usable &usable) {
     std::lock_guard lock(m_mutex);
     const Slot from = m_queued.empty() ? m_current : m_queued.back();
     const std::optional<Slot> next = followingLocked(from, usable);
-    if (!next)
+    if (!next || next->index != from.index)
         return std::nullopt;
     m_queued.push_back(*next);
     return next->index;

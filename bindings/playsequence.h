@@ -10,10 +10,11 @@
 
 // Which entry plays when: the entries of the open file (one, or a
 // playlist's), played one after the other, the whole run `playCount` times.
-// The pipeline asks for the next entry from its streaming thread ahead of the
-// end of the current one, so that repeats and playlist steps are gapless;
-// the asked-for entries wait in a queue until their stream starts. All
-// members are safe to call from any thread.
+// The pipeline asks for a repeat from its streaming thread ahead of the end
+// of the file, so that repeats are gapless; the asked-for repeats wait in a
+// queue until their stream starts. Steps to another entry are taken only
+// once the current one has ended, because only then can a failing entry be
+// skipped cleanly. All members are safe to call from any thread.
 class PlaySequence {
 public:
     static constexpr qint32 Forever = 9999999;
@@ -36,9 +37,9 @@ public:
     // The slot that follows `from`: the next usable entry of the same pass,
     // or the first usable one of the next pass while passes remain.
     std::optional<Slot> following(Slot from, const Usable &usable) const;
-    // Queues the slot that follows the last queued one (or the current one)
-    // and returns its entry index; no value once the run is over.
-    std::optional<int> queueNext(const Usable &usable);
+    // When the slot that follows the last queued one (or the current one)
+    // is the same entry played again, queues it and returns its index.
+    std::optional<int> queueRepeat(const Usable &usable);
     // The oldest queued entry's stream has started: it becomes current.
     void startQueued();
     // The entry that was about to play (or playing) failed: returns it and

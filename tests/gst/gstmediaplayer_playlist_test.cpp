@@ -1,0 +1,136 @@
+// .m3u playlists through the real player: entries play one after the
+// other, and position, length and state speak of the entry that plays.
+#include "gstmediaplayer.h"
+#include "mediafixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlaylistTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    // Copies a fixture into the temporary folder under `name`.
+    void copy(const QString &fixture, const QString &name) {
+        QDir(m_dir.path()).mkpath(QFileInfo(path(name)).path());
+        ASSERT_TRUE(QFile::copy(mediaFile(fixture), path(name)));
+    }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString playlist(const QByteArray &bytes, const QString &name = "list.m3u") {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path(name);
+    }
+
+    QTemporaryDir m_dir;
+    GstMediaPlayer m_player;
+};
+
+TEST_F(PlaylistTest, MissingFirstEntryPlaysTheSecond) {
+    copy("tone-1s.wav", "one.wav");
+    ASSERT_TRUE(m_player.setFileName(playlist("missing.wav\none.wav\n")));
+    EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
+    ASSERT_TRUE(m_player.play());
+    QThread::msleep(300);
+    EXPECT_NEAR(m_player.position().value_or(-1), 0.3, 0.15);
+}
+
+TEST_F(PlaylistTest, ResolvesEntriesAndSkipsComments) {
+    copy("tone-2s.wav", "sub/two.wav");
+    copy("tone-1s.wav", "abs.wav");
+    struct Case {
+        const char *what;
+        QByteArray text;
+        double length; // of the first entry that plays
+    };
+    const QByteArray absolute = path("abs.wav").toUtf8();
+    const Case cases[] = {
+        {"relative to the playlist's folder", "sub/two.wav\n", 2.0},
+        {"backslash folders", "sub\\two.wav\r\n", 2.0},
+        {"absolute", absolute + "\n", 1.0},
+        {"file URL", "file://" + absolute + "\n", 1.0},
+        {"extended", "#EXTM3U\r\n#EXTINF:1,Artist - abs.wav\r\nsub/two.wav\r\n", 2.0},
+        {"comment naming a file", "#" + absolute + "\nsub/two.wav\n", 2.0},
+        {"blank lines and spaces", "\n\n   sub/two.wav  \n\n", 2.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_player.setFileName(playlist(c.text)));
+        EXPECT_NEAR(m_player.duration().value_or(-1), c.length, 0.05);
+        EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+    }
+}
+
+TEST_F(PlaylistTest, ReadsUtf8AndLatin1Names) {
+    const QString name = QString::fromUtf8("Grüße.wav");
+    copy("tone-2s.wav", name);
+    for (const QByteArray &text : {name.toUtf8(), name.toLatin1()}) {
+        SCOPED_TRACE(text.toHex().constData());
+        ASSERT_TRUE(m_player.setFileName(playlist(text + "\n")));
+        EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
+    }
+}
+
+TEST_F(PlaylistTest, FailsWithoutAnyPlayableEntry) {
+    copy("random.bin", "noise.mp3");
+    for (const QByteArray &text : {QByteArray(), QByteArray("#EXTM3U\n"),
+                                   QByteArray("missing.wav\nnoise.mp3\nhttp://host/a.mp3\n")}) {
+        SCOPED_TRACE(text.constData());
+        EXPECT_FALSE(m_player.setFileName(playlist(text)));
+        EXPECT_EQ(m_player.playState(), MediaPlayer::NoFile);
+    }
+    EXPECT_FALSE(m_player.setFileName(path("absent.m3u")));
+}
+
+// Plays through: one.wav (1 s), an undecodable entry, two.wav (2 s); then
+// stopped at the start of the list.
+TEST_F(PlaylistTest, PlaysEntriesInTurnSkippingBadOnes) {
+    copy("tone-1s.wav", "one.wav");
+    copy("random.bin", "noise.mp3");
+    copy("tone-2s.wav", "two.wav");
+    ASSERT_TRUE(m_player.setFileName(playlist("one.wav\nnoise.mp3\ngone.wav\ntwo.wav\n")));
+    EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
+    QElapsedTimer clock;
+    ASSERT_TRUE(m_player.play());
+    clock.start();
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 2000));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 1.0, 0.25);
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    QThread::msleep(500);
+    EXPECT_NEAR(m_player.position().value_or(-1), clock.elapsed() / 1000.0 - 1.0, 0.25);
+    EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
+    ASSERT_TRUE(pollUntil([&] { return m_player.playState() == MediaPlayer::Stopped; }, 3000));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
+    EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
+    EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.01);
+}
+
+// Stop goes back to the first entry; play count repeats the whole list.
+TEST_F(PlaylistTest, StopRewindsAndPlayCountRepeatsTheList) {
+    copy("tone-1s.wav", "one.wav");
+    copy("tone-2s.wav", "two.wav");
+    ASSERT_TRUE(m_player.setFileName(playlist("one.wav\ntwo.wav\n")));
+    ASSERT_TRUE(m_player.play());
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 2000));
+    ASSERT_TRUE(m_player.stop());
+    EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+
+    ASSERT_TRUE(m_player.setPlayCount(2));
+    ASSERT_TRUE(m_player.setPosition(0.8));
+    QElapsedTimer clock;
+    ASSERT_TRUE(m_player.play());
+    clock.start();
+    // 0.2 s of one.wav, two.wav, one.wav again.
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 1000));
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(9) < 1.5; }, 2500));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 2.2, 0.25);
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+}
+
+} // namespace
