@@ -1,0 +1,199 @@
+#include "skinloader.h"
+
+#include "commondialog.h"
+#include "line.h"
+#include "pictureloader.h"
+#include "shape.h"
+#include "skinfileio.h"
+#include "skintext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+using W = SkinLoader::Window;
+using P = SkinLoader::Property;
+using S = SkinLoader::Slice;
+
+// A control of that name on that window itself, not on a window it owns.
+QWidget *controlOn(QWidget *window, const char *name) {
+    const auto found = window->findChildren<QWidget *>(QLatin1String(name));
+    for (QWidget *w : found)
+        if (w->window() == window)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+const QList<SkinLoader::Row> &SkinLoader::rows() {
+    static const QList<Row> table{
+        {W::Player, "Label1", P::ForeColor, S::Fore},   // "Open"
+        {W::Player, "Label2", P::ForeColor, S::Fore},   // "Pause"
+        {W::Player, "Label3", P::ForeColor, S::Fore},   // "Resume"
+        {W::Player, "Label4", P::ForeColor, S::Fore},   // "Play"
+        {W::Player, "Label5", P::ForeColor, S::Fore},   // "Stop"
+        {W::Player, "Label6", P::ForeColor, S::Fore},   // "2.2b"
+        {W::Player, "Label7", P::ForeColor, S::Fore},   // hidden time
+        {W::Player, "Label8", P::ForeColor, S::Fore},   // loop toggle
+        {W::Player, "Label9", P::ForeColor, S::Fore},   // status
+        {W::Player, "Label10", P::ForeColor, S::Fore},  // "P L A Y T I M E"
+        {W::Player, "Label11", P::ForeColor, S::Fore},  // "X"
+        {W::Player, "Label12", P::ForeColor, S::Fore},  // "V O L U M E"
+        {W::Player, "Label13", P::ForeColor, S::Fore},  // hidden "File Size"
+        {W::Player, "Label15", P::ForeColor, S::Fore},  // "ID3 Tags"
+        {W::Player, "Label16", P::ForeColor, S::Fore},  // title
+        {W::Player, "Label17", P::ForeColor, S::Fore},  // seconds counter
+        {W::Player, "Label18", P::ForeColor, S::Fore},  // "_"
+        {W::Player, "Label19", P::ForeColor, S::Fore},  // "Playlist Editor"
+        {W::Player, "Label20", P::ForeColor, S::Fore},  // "Skin"
+        {W::Player, "Question", P::ForeColor, S::Fore}, // "?"
+        {W::Player, "DragDrop", P::ForeColor, S::Fore},
+        {W::Player, "Command1", P::BackColor, S::Fore}, // position knob
+        {W::Player, "Line1", P::BorderColor, S::Fore},  // knob track
+        {W::Tags, "Label1", P::ForeColor, S::Fore},     // "Title:"
+        {W::Tags, "Label2", P::ForeColor, S::Fore},     // "Artist:"
+        {W::Tags, "Label3", P::ForeColor, S::Fore},     // "Album:"
+        {W::Tags, "Label4", P::ForeColor, S::Fore},     // "Year:"
+        {W::Tags, "Label5", P::ForeColor, S::Fore},     // "Comments:"
+        {W::Tags, "Label7", P::ForeColor, S::Fore},     // "Load"
+        {W::Tags, "LabelSave", P::ForeColor, S::Fore},  // "Save", styled like "Load"
+        {W::Tags, "Label11", P::ForeColor, S::Fore},    // "X"
+        {W::Tags, "Label18", P::ForeColor, S::Fore},    // "_"
+        {W::Tags, "Title", P::ForeColor, S::Fore},
+        {W::Playlist, "Label1", P::ForeColor, S::Fore},  // "Add Song"
+        {W::Playlist, "Label2", P::ForeColor, S::Fore},  // "Save"
+        {W::Playlist, "Label3", P::ForeColor, S::Fore},  // "New"
+        {W::Playlist, "Label4", P::ForeColor, S::Fore},  // "Rem Song"
+        {W::Playlist, "Label7", P::ForeColor, S::Fore},  // "Load"
+        {W::Playlist, "Label11", P::ForeColor, S::Fore}, // "X"
+        {W::Playlist, "Label18", P::ForeColor, S::Fore}, // "_"
+        {W::Playlist, "List1", P::ForeColor, S::Fore},
+        {W::Playlist, "DragDrop", P::ForeColor, S::Fore}, // title "Playlist Editor"
+        {W::Player, "Line2", P::BorderColor, S::Back},    // under the knob track
+        {W::Tags, "Shape1", P::FillColor, S::Back},       // window frame
+        {W::Tags, "Shape1", P::BorderColor, S::Fore},
+        {W::Playlist, "Shape1", P::FillColor, S::Back},
+        {W::Playlist, "Shape1", P::BorderColor, S::Fore},
+        {W::Playlist, "List1", P::BackColor, S::Back},
+    };
+    return table;
+}
+
+std::optional<quint32> SkinLoader::colorOf(const QString &slice) {
+    const std::optional<qint32> value = ColorFromText(slice);
+    if (!value || *value < 0 || *value > 0xFFFFFF)
+        return std::nullopt;
+    return quint32(*value);
+}
+
+bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
+    if (!control)
+        return false;
+    const QColor color = QColor::fromRgb(CommonDialog::rgbFromColor(bgr));
+    switch (property) {
+    case Property::ForeColor: {
+        // Labels paint their text with WindowText, lists with Text.
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::Text, color);
+        control->setPalette(palette);
+        return true;
+    }
+    case Property::BackColor: {
+        // A button shows its face in Button, a list its background in Base.
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Button, color);
+        palette.setColor(QPalette::Base, color);
+        control->setPalette(palette);
+        return true;
+    }
+    case Property::BorderColor:
+        if (auto *shape = qobject_cast<Shape *>(control)) {
+            shape->setBorderColor(bgr);
+            return true;
+        }
+        if (auto *line = qobject_cast<Line *>(control)) {
+            line->setBorderColor(bgr);
+            return true;
+        }
+        return false;
+    case Property::FillColor:
+        if (auto *shape = qobject_cast<Shape *>(control)) {
+            shape->setFillColor(bgr);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool SkinLoader::restyle(const QString &foreSlice, const QString &backSlice,
+                         const std::function<QWidget *(Window)> &windowFor) {
+    for (const Row &row : rows()) {
+        const std::optional<quint32> color =
+            colorOf(row.slice == Slice::Fore ? foreSlice : backSlice);
+        if (!color)
+            return false;
+        QWidget *window = windowFor(row.window);
+        if (!window || !setColor(controlOn(window, row.control), row.property, *color))
+            return false;
+    }
+    return true;
+}
+
+bool SkinLoader::isBareFileName(const QString &name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+QStringList SkinLoader::pictureFolders() {
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    for (const QString &data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir(data).filePath(QStringLiteral("kovra/skins"));
+    return folders;
+}
+
+QString SkinLoader::findPicture(const QString &name) {
+    if (!isBareFileName(name))
+        return {};
+    for (const QString &folder : pictureFolders()) {
+        const QFileInfo file(QDir(folder), name);
+        if (file.isFile())
+            return file.filePath();
+    }
+    return {};
+}
+
+QImage SkinLoader::loadPicture(const QString &name) {
+    const QString path = findPicture(name);
+    return path.isEmpty() ? QImage() : PictureLoader::loadFile(path);
+}
+
+bool SkinLoader::load(const Target &target) {
+    target.dialog.setCancelError(true);
+    if (target.clearBuffer)
+        target.clearBuffer();
+    if (!target.dialog.ShowOpen())
+        return false;
+    const std::optional<SkinSlices> slices = SliceSkinText(target.dialog.FileName());
+    if (!slices)
+        return false;
+    if (!restyle(slices->foreground, slices->background, target.windowFor))
+        return false;
+    const QImage picture = loadPicture(slices->pictureName);
+    if (picture.isNull())
+        return false;
+    target.setPicture(picture);
+    return true;
+}
