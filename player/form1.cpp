@@ -1,0 +1,428 @@
+#include "form1.h"
+
+#include "clicklabel.h"
+#include "draglabel.h"
+#include "fonts.h"
+#include "line.h"
+#include "module1.h"
+#include "picturebox.h"
+#include "playbackmonitor.h"
+#include "shape.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kOpenFilter =
+    QStringLiteral("Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
+                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+const QString kAboutTitle = QStringLiteral("About & Stuff");
+const QString kAboutText =
+    QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"
+                   "Greetings to everyone who still draws their own skins!");
+constexpr qint32 kLoopForever = 9999999;
+// Hidden members lie beyond the built-in picture's right edge, outside the outline.
+constexpr int kHiddenLeft = 248;
+
+// Places the label and gives it its name, font and alignment; labels draw
+// their text from the top, with a transparent background.
+template <class L>
+L *placeLabel(L *label, const QString &name, const QRect &place, Qt::Alignment horizontal,
+              const QFont &font) {
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit *hiddenField(QWidget *parent, const QString &name, const QString &text, int top) {
+    auto *field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setGeometry(kHiddenLeft, top, 60, 20);
+    field->hide();
+    return field;
+}
+
+} // namespace
+
+Form1::Form1(Bindings &bindings, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bindings(bindings),
+      m_mp3p(bindings.createMediaPlayer(QStringLiteral("mp3p"))),
+      m_CommonDialog1(bindings.createCommonDialog(this, QStringLiteral("CommonDialog1"))),
+      m_so(bindings.createCommonDialog(this, QStringLiteral("so"))) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kovra "));
+    // Cut-away pixels are painted transparent: that shapes the window where a
+    // mask alone does not (Wayland).
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_CommonDialog1->setDialogTitle(QStringLiteral("Open Music File..."));
+    m_so->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
+    buildFace();
+    buildHiddenMembers();
+    Form_Load();
+    startTimers();
+}
+
+Form1::~Form1() = default;
+
+QImage Form1::builtInPicture() {
+    return QImage(QStringLiteral(":/skin/builtin-skin.png"));
+}
+
+void Form1::buildFace() {
+    picMainSkin = new PictureBox(this);
+    picMainSkin->setObjectName(QStringLiteral("picMainSkin"));
+    picMainSkin->move(0, 0);
+    picMainSkin->setPicture(builtInPicture());
+
+    QWidget *p = picMainSkin;
+    const QFont times = Fonts::timesNewRoman(8.25);
+    const QFont timesBold = Fonts::timesNewRoman(8.25, true);
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    auto click = [&](const QString &name, const QString &text, QRect place, Qt::Alignment align,
+                     const QFont &font, void (Form1::*slot)()) {
+        ClickLabel *label = placeLabel(new ClickLabel(text, p), name, place, align, font);
+        connect(label, &ClickLabel::clicked, this, slot);
+        return label;
+    };
+    auto text = [&](const QString &name, const QString &caption, QRect place, Qt::Alignment align,
+                    const QFont &font) {
+        return placeLabel(new QLabel(caption, p), name, place, align, font);
+    };
+
+    // Lines and frames first, labels over them; the knob and the volume bar,
+    // being real controls, on top of everything.
+    Shape1 = new Shape(p);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(96, 96, 129, 73);
+    Shape1->setRounded(true);
+    Shape1->setBorderWidth(2);
+    Line1 = new Line(p);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setLine(104, 135, 216, 135);
+    Line1->setBorderColor(0x0080C0FF);
+    Line2 = new Line(p);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setLine(104, 136, 216, 136);
+    Line2->setBorderColor(0x000040C0);
+
+    Label16 =
+        text(QStringLiteral("Label16"), QStringLiteral("Kovra"), {136, 73, 49, 17}, left, times);
+    DragDrop = placeLabel(new DragLabel(QString(), p), QStringLiteral("DragDrop"),
+                          {136, 72, 49, 17}, left, times);
+    Label18 = click(QStringLiteral("Label18"), QStringLiteral("_"), {184, 72, 17, 17}, centre,
+                    times, &Form1::Label18_Click);
+    Question = click(QStringLiteral("Question"), QStringLiteral("?"), {200, 73, 17, 17}, centre,
+                     times, &Form1::Question_Click);
+    Label11 = click(QStringLiteral("Label11"), QStringLiteral("X"), {216, 73, 17, 17}, centre,
+                    times, &Form1::Label11_Click);
+    Label6 = click(QStringLiteral("Label6"), QStringLiteral("2.2b"), {214, 88, 17, 9}, right,
+                   Fonts::impact(5.25), &Form1::Label6_Click);
+    Label1 = click(QStringLiteral("Label1"), QStringLiteral("Open"), {24, 88, 25, 17}, left, times,
+                   &Form1::Label1_Click);
+    Label4 = click(QStringLiteral("Label4"), QStringLiteral("Play"), {24, 104, 25, 17}, left, times,
+                   &Form1::Label4_Click);
+    Label5 = click(QStringLiteral("Label5"), QStringLiteral("Stop"), {24, 120, 25, 17}, left, times,
+                   &Form1::Label5_Click);
+    Label2 = click(QStringLiteral("Label2"), QStringLiteral("Pause"), {24, 136, 25, 17}, left,
+                   times, &Form1::Label2_Click);
+    Label3 = click(QStringLiteral("Label3"), QStringLiteral("Resume"), {24, 152, 35, 17}, left,
+                   times, &Form1::Label3_Click);
+    Label8 = click(QStringLiteral("Label8"), QStringLiteral("No Loop"), {24, 168, 43, 17}, left,
+                   times, &Form1::Label8_Click);
+    Label15 = click(QStringLiteral("Label15"), QStringLiteral("ID3 Tags"), {24, 184, 49, 17}, left,
+                    times, &Form1::Label15_Click);
+    Label12 = text(QStringLiteral("Label12"), QStringLiteral("V O L U M E"), {104, 112, 113, 17},
+                   centre, timesBold);
+    Label10 = text(QStringLiteral("Label10"), QStringLiteral("P L A Y T I M E"),
+                   {104, 136, 113, 17}, centre, timesBold);
+    Label17 = text(QStringLiteral("Label17"), QStringLiteral("0 / 0"), {104, 151, 113, 17}, centre,
+                   Fonts::timesNewRoman(12, true));
+    Label20 = click(QStringLiteral("Label20"), QStringLiteral("Skin"), {176, 168, 49, 17}, right,
+                    times, &Form1::Label20_Click);
+    Label19 = click(QStringLiteral("Label19"), QStringLiteral("Playlist Editor"), {96, 176, 73, 17},
+                    right, times, &Form1::Label19_Click);
+    Label9 =
+        text(QStringLiteral("Label9"), QStringLiteral("Status"), {176, 184, 49, 17}, right, times);
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, p);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setGeometry(104, 104, 113, 10);
+    HScroll1->setRange(-50, -1);
+    HScroll1->setSingleStep(1);
+    HScroll1->setPageStep(1);
+    HScroll1->setValue(-5);
+    HScroll1->setFocusPolicy(Qt::WheelFocus);
+    // Left arrow and wheel down turn the volume down, as on a slider (a
+    // scroll bar's controls run the other way by default).
+    HScroll1->setInvertedControls(false);
+    HScroll1->setAcceptDrops(true);
+    HScroll1->installEventFilter(this);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+    connect(HScroll1, &QScrollBar::sliderMoved, this, &Form1::HScroll1_Scroll);
+
+    // The knob shows nothing but its face colour (the Button role, which
+    // skins restyle); disabled, so it takes no clicks or focus.
+    Command1 = new QPushButton(p);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(98, 128, 8, 18);
+    Command1->setFlat(true);
+    Command1->setAutoFillBackground(true);
+    QPalette knob = Command1->palette();
+    knob.setColor(QPalette::Button, QColor::fromRgb(CommonDialog::rgbFromColor(0x0000FFFF)));
+    Command1->setPalette(knob);
+    Command1->setEnabled(false);
+}
+
+void Form1::buildHiddenMembers() {
+    Label7 = placeLabel(new QLabel(QStringLiteral("Time"), this), QStringLiteral("Label7"),
+                        {kHiddenLeft, 0, 60, 17}, Qt::AlignLeft, Fonts::timesNewRoman(8.25));
+    Label7->hide();
+    Label13 = placeLabel(new QLabel(QStringLiteral("File Size"), this), QStringLiteral("Label13"),
+                         {kHiddenLeft, 20, 60, 17}, Qt::AlignLeft, Fonts::timesNewRoman(8.25));
+    Label13->hide();
+    txtTitle = hiddenField(this, QStringLiteral("txtTitle"), QStringLiteral("Text4"), 40);
+    txtArtist = hiddenField(this, QStringLiteral("txtArtist"), QStringLiteral("Text3"), 60);
+    txtAlbum = hiddenField(this, QStringLiteral("txtAlbum"), QStringLiteral("Text1"), 80);
+    txtYear = hiddenField(this, QStringLiteral("txtYear"), QStringLiteral("Text2"), 100);
+    txtComment = hiddenField(this, QStringLiteral("txtComment"), QStringLiteral("Text1"), 120);
+    txtGenreCode = hiddenField(this, QStringLiteral("txtGenreCode"), QStringLiteral("Text1"), 140);
+    // A list that never gets entries, so no index but -1 can be selected.
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setEditText(QStringLiteral("Combo1"));
+    Combo1->setGeometry(kHiddenLeft, 160, 60, 20);
+    Combo1->hide();
+    READER = new QPlainTextEdit(this);
+    READER->setObjectName(QStringLiteral("READER"));
+    READER->setGeometry(kHiddenLeft, 180, 60, 40);
+    READER->hide();
+}
+
+void Form1::startTimers() {
+    auto timer = [this](const QString &name, int ms, void (Form1::*slot)()) {
+        auto *t = new QTimer(this);
+        t->setObjectName(name);
+        t->setInterval(ms);
+        connect(t, &QTimer::timeout, this, slot);
+        t->start();
+        return t;
+    };
+    Timer1 = timer(QStringLiteral("Timer1"), 35, &Form1::Timer1_Timer);
+    Timer2 = timer(QStringLiteral("Timer2"), 200, &Form1::Timer2_Timer);
+    Timer3 = timer(QStringLiteral("Timer3"), 650, &Form1::Timer3_Timer);
+}
+
+void Form1::Form_Load() {
+    // The picture box already holds its picture at its own size; the
+    // window takes that size and the picture's outline.
+    resize(picMainSkin->size());
+    applyRegion();
+    sendVolume();
+}
+
+QString Form1::currentFile() const {
+    return m_CommonDialog1->FileName();
+}
+
+void Form1::setSkinPicture(const QImage &picture) {
+    picMainSkin->setPicture(picture);
+    resize(picMainSkin->size());
+    applyRegion();
+}
+
+void Form1::applyRegion() {
+    const QRegion region = RegionFromPicture(picMainSkin->picture());
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+    update();
+}
+
+void Form1::sendVolume() {
+    m_mp3p->setVolume(HScroll1->value() * 100);
+}
+
+void Form1::play() {
+    m_mp3p->play();
+}
+
+void Form1::Label1_Click() {
+    m_CommonDialog1->setFilter(kOpenFilter);
+    if (!m_CommonDialog1->ShowOpen())
+        return;
+    // A cancelled dialog keeps its old name, which is handed over again.
+    if (!m_mp3p->setFileName(m_CommonDialog1->FileName()))
+        return;
+    play();
+}
+
+void Form1::Label4_Click() {
+    play();
+}
+void Form1::Label3_Click() {
+    play();
+}
+void Form1::Label2_Click() {
+    m_mp3p->pause();
+}
+
+void Form1::Label5_Click() {
+    if (!m_mp3p->stop())
+        return;
+    m_mp3p->setPosition(0.0);
+}
+
+void Form1::Label8_Click() {
+    // The caption names the mode in force.
+    if (Label8->text() == QLatin1String("No Loop")) {
+        m_mp3p->setPlayCount(kLoopForever);
+        Label8->setText(QStringLiteral("Loop"));
+    } else if (Label8->text() == QLatin1String("Loop")) {
+        m_mp3p->setPlayCount(1);
+        Label8->setText(QStringLiteral("No Loop"));
+    }
+}
+
+void Form1::Label18_Click() {
+    showMinimized();
+}
+
+void Form1::Question_Click() {
+    m_bindings.messageBox().show(kAboutText, kAboutTitle);
+}
+
+void Form1::Label11_Click() {
+    endProgram();
+}
+void Form1::Label6_Click() {
+    endProgram();
+}
+
+void Form1::endProgram() {
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+    m_mp3p->stop();
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+void Form1::Label15_Click() {}
+void Form1::Label19_Click() {}
+void Form1::Label20_Click() {}
+
+void Form1::HScroll1_Change() {
+    sendVolume();
+}
+void Form1::HScroll1_Scroll() {
+    sendVolume();
+}
+void Form1::HScroll1_GotFocus() {
+    sendVolume();
+}
+void Form1::HScroll1_LostFocus() {
+    sendVolume();
+}
+void Form1::HScroll1_KeyDown() {
+    sendVolume();
+}
+void Form1::HScroll1_KeyPress() {
+    sendVolume();
+}
+void Form1::HScroll1_KeyUp() {
+    sendVolume();
+}
+void Form1::HScroll1_DragDrop() {
+    sendVolume();
+}
+void Form1::HScroll1_DragOver() {
+    sendVolume();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != HScroll1)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        HScroll1_GotFocus();
+        break;
+    case QEvent::FocusOut:
+        HScroll1_LostFocus();
+        break;
+    case QEvent::KeyPress:
+        // A key that types a character also makes a key press of its own.
+        HScroll1_KeyDown();
+        if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
+            HScroll1_KeyPress();
+        break;
+    case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            HScroll1_KeyUp();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        HScroll1_DragOver();
+        break;
+    case QEvent::Drop:
+        HScroll1_DragDrop();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Form1::Timer1_Timer() {
+    const std::optional<double> position = m_mp3p->position();
+    if (!position)
+        return;
+    const std::optional<qint64> p = PlaybackMonitor::wholeSeconds(*position);
+    if (!p)
+        return;
+    const std::optional<double> duration = m_mp3p->duration();
+    if (!duration)
+        return;
+    const std::optional<qint64> d = PlaybackMonitor::wholeSeconds(*duration);
+    if (!d)
+        return;
+    const float w = static_cast<float>(Line1->x2() - Line1->x1());
+    const std::optional<float> left = PlaybackMonitor::knobLeft(w, *p, *d);
+    if (!left)
+        return;
+    m_knobLeft = *left;
+    // Far off the track the knob is out of sight anyway; keep it within
+    // what a widget position can hold.
+    const float shown = std::isfinite(*left) ? std::clamp(*left, -1.0e6f, 1.0e6f) : 1.0e6f;
+    Command1->move(qRound(shown), Command1->y());
+    Label7->setText(PlaybackMonitor::counterText(*p, *d));
+    Label17->setText(Label7->text());
+}
+
+void Form1::Timer2_Timer() {
+    const std::optional<qint32> state = m_mp3p->playState();
+    if (!state)
+        return; // no state to show: everything stays as it is
+    const auto status = PlaybackMonitor::status(*state, currentFile(), txtArtist->text(),
+                                                txtTitle->text(), txtYear->text());
+    if (!status)
+        return;
+    Label9->setText(status->text);
+    setWindowTitle(status->caption);
+}
+
+void Form1::Timer3_Timer() {}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "bindings.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class ClickLabel;
+class DragLabel;
+class Line;
+class PictureBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class Shape;
+
+// Kovra's player window: a borderless window whose face and outline come
+// from the skin picture, with transparent labels on it as buttons, the
+// volume bar, the position knob and the three timers that follow playback.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(Bindings &bindings, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The current file: the file name of the Open dialog, its one record.
+    QString currentFile() const;
+    Bindings &bindings() { return m_bindings; }
+    MediaPlayer &mp3p() { return *m_mp3p; }
+    CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
+    CommonDialog &so() { return *m_so; }
+
+    // Puts a new picture on the face, then takes its size and its outline.
+    void setSkinPicture(const QImage &picture);
+    // The knob's left edge as last computed, before rounding to a pixel.
+    float knobLeft() const { return m_knobLeft; }
+
+    // The picture the window starts with.
+    static QImage builtInPicture();
+
+public slots:
+    void Label1_Click();   // Open
+    void Label4_Click();   // Play
+    void Label3_Click();   // Resume
+    void Label2_Click();   // Pause
+    void Label5_Click();   // Stop
+    void Label8_Click();   // loop toggle
+    void Label18_Click();  // minimise
+    void Question_Click(); // about box
+    void Label11_Click();  // exit
+    void Label6_Click();   // exit, on the version label
+    void Label15_Click();  // ID3 Tags
+    void Label19_Click();  // Playlist Editor
+    void Label20_Click();  // Skin
+
+    // The volume bar's events; each sends the volume.
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void HScroll1_GotFocus();
+    void HScroll1_LostFocus();
+    void HScroll1_KeyDown();
+    void HScroll1_KeyPress();
+    void HScroll1_KeyUp();
+    void HScroll1_DragDrop();
+    void HScroll1_DragOver();
+
+    void Timer1_Timer(); // position tick
+    void Timer2_Timer(); // status tick
+    void Timer3_Timer(); // tag tick
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void buildFace();
+    void buildHiddenMembers();
+    void startTimers();
+    void applyRegion();
+    void sendVolume();
+    void play();
+    void endProgram();
+
+    Bindings &m_bindings;
+    std::unique_ptr<MediaPlayer> m_mp3p;
+    std::unique_ptr<CommonDialog> m_CommonDialog1; // Open dialog; its file name is the current file
+    std::unique_ptr<CommonDialog> m_so;            // skin-open dialog
+    float m_knobLeft = 98;
+
+    PictureBox *picMainSkin = nullptr;
+    QLabel *Label16 = nullptr; // title "Kovra"
+    DragLabel *DragDrop = nullptr;
+    ClickLabel *Label18 = nullptr; // "_"
+    ClickLabel *Question = nullptr;
+    ClickLabel *Label11 = nullptr;   // "X"
+    ClickLabel *Label6 = nullptr;    // version "2.2b"
+    ClickLabel *Label1 = nullptr;    // "Open"
+    ClickLabel *Label4 = nullptr;    // "Play"
+    ClickLabel *Label5 = nullptr;    // "Stop"
+    ClickLabel *Label2 = nullptr;    // "Pause"
+    ClickLabel *Label3 = nullptr;    // "Resume"
+    ClickLabel *Label8 = nullptr;    // loop state, "No Loop" / "Loop"
+    ClickLabel *Label15 = nullptr;   // "ID3 Tags"
+    Shape *Shape1 = nullptr;         // frame round the volume and play time
+    QLabel *Label12 = nullptr;       // "V O L U M E"
+    Line *Line1 = nullptr;           // knob track
+    Line *Line2 = nullptr;           // line under the track
+    QLabel *Label10 = nullptr;       // "P L A Y T I M E"
+    QLabel *Label17 = nullptr;       // seconds counter
+    ClickLabel *Label20 = nullptr;   // "Skin"
+    ClickLabel *Label19 = nullptr;   // "Playlist Editor"
+    QLabel *Label9 = nullptr;        // status text
+    QScrollBar *HScroll1 = nullptr;  // volume, -50 to -1
+    QPushButton *Command1 = nullptr; // position knob
+
+    QLabel *Label7 = nullptr;  // hidden: the counter text before Label17 shows it
+    QLabel *Label13 = nullptr; // hidden "File Size"
+    QLineEdit *txtTitle = nullptr;
+    QLineEdit *txtArtist = nullptr;
+    QLineEdit *txtAlbum = nullptr;
+    QLineEdit *txtYear = nullptr;
+    QLineEdit *txtComment = nullptr;
+    QLineEdit *txtGenreCode = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPlainTextEdit *READER = nullptr; // skin file buffer
+
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *Timer3 = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+// The outline of a skin picture: every pixel whose colour differs in any bit
+// from the colour of pixel (0, 0) belongs to it. The region is exactly the
+// union of the picture's opaque runs, row by row; an empty region means the
+// picture has none (every pixel has the key colour, or it has no pixels),
+// and the window then shows its whole rectangle.
+QRegion RegionFromPicture(const QImage &picture);

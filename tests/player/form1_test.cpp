@@ -1,0 +1,348 @@
+#include "form1.h"
+
+#include "draglabel.h"
+#include "fakebindings.h"
+#include "fonts.h"
+#include "module1.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override { Fonts::install(); }
+    Form1 &form() {
+        if (!m_form)
+            m_form = std::make_unique<Form1>(fake);
+        return *m_form;
+    }
+    QStringList &calls() { return fake.player("mp3p").calls; }
+    template <class T = QWidget> T *child(const char *name) {
+        T *w = form().findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char *label) {
+        QLabel *l = child<QLabel>(label);
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
+    }
+
+    FakeBindings fake;
+    std::unique_ptr<Form1> m_form;
+};
+
+TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
+    Form1 &f = form();
+    const QImage picture = Form1::builtInPicture();
+    EXPECT_EQ(f.size(), picture.size());
+    EXPECT_EQ(child("picMainSkin")->geometry(), QRect(QPoint(0, 0), picture.size()));
+    EXPECT_EQ(f.mask(), RegionFromPicture(picture));
+    EXPECT_FALSE(f.mask().isEmpty());
+    EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
+    EXPECT_EQ(child<QLabel>("Label8")->text(), "No Loop");
+    EXPECT_EQ(f.windowTitle(), "Kovra ");
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(f.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(fake.dialog("CommonDialog1").shows.size(), 0);
+    EXPECT_EQ(f.CommonDialog1().DialogTitle(), "Open Music File...");
+    EXPECT_EQ(f.currentFile(), "");
+
+    QScrollBar *volume = child<QScrollBar>("HScroll1");
+    EXPECT_EQ(volume->orientation(), Qt::Horizontal);
+    EXPECT_EQ(volume->minimum(), -50);
+    EXPECT_EQ(volume->maximum(), -1);
+    EXPECT_EQ(volume->value(), -5);
+    EXPECT_EQ(volume->singleStep(), 1);
+
+    const std::pair<const char *, int> timers[] = {
+        {"Timer1", 35}, {"Timer2", 200}, {"Timer3", 650}};
+    for (const auto &[name, ms] : timers) {
+        QTimer *t = child<QTimer>(name);
+        EXPECT_EQ(t->interval(), ms) << name;
+        EXPECT_TRUE(t->isActive()) << name;
+    }
+}
+
+TEST_F(Form1Test, HiddenMembersHoldTheirFirstTexts) {
+    const std::pair<const char *, const char *> fields[] = {
+        {"txtTitle", "Text4"}, {"txtArtist", "Text3"},  {"txtAlbum", "Text1"},
+        {"txtYear", "Text2"},  {"txtComment", "Text1"}, {"txtGenreCode", "Text1"}};
+    for (const auto &[name, text] : fields) {
+        QLineEdit *field = child<QLineEdit>(name);
+        EXPECT_EQ(field->text(), text) << name;
+        EXPECT_TRUE(field->isHidden()) << name;
+    }
+    QComboBox *combo = child<QComboBox>("Combo1");
+    EXPECT_TRUE(combo->isHidden());
+    EXPECT_EQ(combo->count(), 0);
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(child<QLabel>("Label7")->isHidden());
+    EXPECT_TRUE(child<QLabel>("Label13")->isHidden());
+    EXPECT_EQ(child<QLabel>("Label13")->text(), "File Size");
+    EXPECT_TRUE(child<QPlainTextEdit>("READER")->isHidden());
+}
+
+struct Place {
+    const char *name;
+    const char *caption;
+    QRect rect;
+    Qt::Alignment align;
+};
+
+// Every label at its place with its caption; each caption fits its place
+// in the font the window asks for.
+TEST_F(Form1Test, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
+    const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+    const Place places[] = {
+        {"DragDrop", "", {136, 72, 49, 17}, L},
+        {"Label16", "Kovra", {136, 73, 49, 17}, L},
+        {"Label18", "_", {184, 72, 17, 17}, C},
+        {"Question", "?", {200, 73, 17, 17}, C},
+        {"Label11", "X", {216, 73, 17, 17}, C},
+        {"Label6", "2.2b", {214, 88, 17, 9}, R},
+        {"Label1", "Open", {24, 88, 25, 17}, L},
+        {"Label4", "Play", {24, 104, 25, 17}, L},
+        {"Label5", "Stop", {24, 120, 25, 17}, L},
+        {"Label2", "Pause", {24, 136, 25, 17}, L},
+        {"Label3", "Resume", {24, 152, 35, 17}, L},
+        {"Label8", "No Loop", {24, 168, 43, 17}, L},
+        {"Label15", "ID3 Tags", {24, 184, 49, 17}, L},
+        {"Label12", "V O L U M E", {104, 112, 113, 17}, C},
+        {"Label10", "P L A Y T I M E", {104, 136, 113, 17}, C},
+        {"Label17", "0 / 0", {104, 151, 113, 17}, C},
+        {"Label20", "Skin", {176, 168, 49, 17}, R},
+        {"Label19", "Playlist Editor", {96, 176, 73, 17}, R},
+        {"Label9", "Status", {176, 184, 49, 17}, R},
+    };
+    QWidget *face = child("picMainSkin");
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.name);
+        QLabel *label = child<QLabel>(p.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->parentWidget(), face);
+        EXPECT_EQ(label->geometry(), p.rect);
+        EXPECT_EQ(label->text(), p.caption);
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, p.align);
+        EXPECT_FALSE(label->autoFillBackground());
+        const QFontMetrics metrics(label->font());
+        EXPECT_LT(metrics.tightBoundingRect(label->text()).right(), p.rect.width());
+        EXPECT_LE(metrics.ascent(), p.rect.height());
+    }
+    EXPECT_EQ(child<QLabel>("Label6")->font().family(), "Impact");
+    EXPECT_DOUBLE_EQ(child<QLabel>("Label6")->font().pointSizeF(), 5.25);
+    EXPECT_EQ(child<QLabel>("Label1")->font().family(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(child<QLabel>("Label1")->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(child<QLabel>("Label12")->font().bold());
+    EXPECT_DOUBLE_EQ(child<QLabel>("Label17")->font().pointSizeF(), 12);
+    EXPECT_TRUE(child<QLabel>("Label17")->font().bold());
+
+    // The drag handle lies over the title.
+    EXPECT_EQ(face->childAt(150, 80), child("DragDrop"));
+    EXPECT_NE(qobject_cast<DragLabel *>(child("DragDrop")), nullptr);
+
+    QPushButton *knob = child<QPushButton>("Command1");
+    EXPECT_EQ(knob->geometry(), QRect(98, 128, 8, 18));
+    EXPECT_FALSE(knob->isEnabled());
+    EXPECT_EQ(knob->text(), "");
+    EXPECT_EQ(knob->palette().color(QPalette::Disabled, QPalette::Button), QColor(255, 255, 0));
+    EXPECT_EQ(child("HScroll1")->geometry(), QRect(104, 104, 113, 10));
+    EXPECT_EQ(child("Shape1")->geometry(), QRect(96, 96, 129, 73));
+}
+
+// The labels sit on the body, over pixels light enough for dark text.
+TEST_F(Form1Test, VisibleControlsLieOnTheBodyOverLightPixels) {
+    const QImage picture = Form1::builtInPicture();
+    const QRegion body = RegionFromPicture(picture);
+    for (QWidget *w : child("picMainSkin")->findChildren<QWidget *>()) {
+        if (w->isHidden())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(body.intersected(w->geometry()), QRegion(w->geometry()));
+        if (!qobject_cast<QLabel *>(w))
+            continue;
+        double light = 0;
+        const QRect r = w->geometry();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                light += qGray(picture.pixel(x, y));
+        EXPECT_GT(light / (r.width() * r.height()), 150);
+    }
+}
+
+TEST_F(Form1Test, OpenHandsTheChosenFileOverAndPlays) {
+    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/music/a.mp3")};
+    form();
+    calls().clear();
+    click("Label1");
+    EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
+    ASSERT_EQ(fake.dialog("CommonDialog1").shows.size(), 1);
+    const auto &show = fake.dialog("CommonDialog1").shows.first();
+    EXPECT_EQ(show.kind, "open");
+    EXPECT_EQ(show.title, "Open Music File...");
+    EXPECT_EQ(form().CommonDialog1().Filter(),
+              "Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
+              "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+    EXPECT_EQ(form().currentFile(), "/music/a.mp3");
+
+    // Cancelled: the same name again, and play.
+    calls().clear();
+    click("Label1");
+    EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
+    EXPECT_EQ(form().currentFile(), "/music/a.mp3");
+}
+
+struct CommandCase {
+    const char *name;
+    const char *label;
+    QStringList fail; // media player operations that fail
+    QStringList calls;
+};
+
+class Form1Commands : public Form1Test, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(Form1Commands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) {
+    const CommandCase &c = GetParam();
+    for (const QString &op : c.fail)
+        fake.player("mp3p").fail.insert(op);
+    form();
+    calls().clear();
+    click(c.label);
+    EXPECT_EQ(calls(), c.calls);
+    EXPECT_TRUE(fake.messages().messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, Form1Commands,
+    ::testing::Values(CommandCase{"Play", "Label4", {}, {"play()"}},
+                      CommandCase{"Resume", "Label3", {}, {"play()"}},
+                      CommandCase{"Pause", "Label2", {}, {"pause()"}},
+                      CommandCase{"Stop", "Label5", {}, {"stop()", "setPosition(0)"}},
+                      CommandCase{"StopFails", "Label5", {"stop"}, {"stop()"}},
+                      CommandCase{"PlayFails", "Label4", {"play"}, {"play()"}},
+                      // Cancelled before any choice: an empty name goes over.
+                      CommandCase{"OpenCancelledFirst", "Label1", {}, {"setFileName()", "play()"}},
+                      CommandCase{"OpenNameRefused", "Label1", {"setFileName"}, {"setFileName()"}},
+                      CommandCase{
+                          "OpenPlayFails", "Label1", {"play"}, {"setFileName()", "play()"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form1Test, FailingPlayAfterOpenKeepsTheNameHandedOver) {
+    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/m/b.wav")};
+    fake.player("mp3p").fail.insert("play");
+    click("Label1");
+    EXPECT_EQ(fake.player("mp3p").fileName, "/m/b.wav");
+    EXPECT_EQ(form().currentFile(), "/m/b.wav");
+    EXPECT_TRUE(fake.messages().messages().isEmpty());
+}
+
+TEST_F(Form1Test, LoopToggleNamesTheModeInForce) {
+    QLabel *loop = child<QLabel>("Label8");
+    calls().clear();
+    click("Label8");
+    EXPECT_EQ(loop->text(), "Loop");
+    click("Label8");
+    EXPECT_EQ(loop->text(), "No Loop");
+    EXPECT_EQ(calls(), (QStringList{"setPlayCount(9999999)", "setPlayCount(1)"}));
+    // Compared with case: any other caption does nothing.
+    loop->setText("no loop");
+    click("Label8");
+    EXPECT_EQ(loop->text(), "no loop");
+    EXPECT_EQ(calls().size(), 2);
+}
+
+TEST_F(Form1Test, VolumeEventsSendTheValueTimesAHundred) {
+    QScrollBar *volume = child<QScrollBar>("HScroll1");
+    calls().clear();
+    volume->setValue(-50);
+    volume->setValue(-1);
+    EXPECT_EQ(calls(), (QStringList{"setVolume(-5000)", "setVolume(-100)"}));
+
+    // Focus and keys send the value even when it has not changed.
+    calls().clear();
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(volume, &in);
+    QCoreApplication::sendEvent(volume, &out);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a", true);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(volume, &typed);    // key down and key press
+    QCoreApplication::sendEvent(volume, &repeated); // auto-repeat: no key up
+    QCoreApplication::sendEvent(volume, &released);
+    QCoreApplication::sendEvent(volume, &shift); // key down only
+    EXPECT_EQ(calls(), QStringList(6, "setVolume(-100)"));
+
+    // An arrow key moves the bar: key down with the old value, then the change.
+    calls().clear();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(volume, &left);
+    EXPECT_EQ(calls(), (QStringList{"setVolume(-100)", "setVolume(-200)"}));
+}
+
+TEST_F(Form1Test, AboutBoxHasItsTitleAndTwoLines) {
+    click("Question");
+    ASSERT_EQ(fake.messages().messages().size(), 1);
+    const auto &m = fake.messages().messages().first();
+    EXPECT_EQ(m.title, "About & Stuff");
+    const QStringList lines = m.prompt.split("\r\n");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("Kovra:"));
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_FALSE(lines[2].trimmed().isEmpty());
+    EXPECT_FALSE(m.prompt.contains('\n' + QString("\n")));
+}
+
+class Form1Exit : public Form1Test, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(Form1Exit, StopsPlaybackAndClosesEveryWindow) {
+    form().show();
+    QWidget other;
+    other.show();
+    calls().clear();
+    click(GetParam());
+    EXPECT_EQ(calls(), QStringList{"stop()"});
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, Form1Exit, ::testing::Values("Label11", "Label6"));
+
+TEST_F(Form1Test, MinimiseLabelMinimisesTheWindow) {
+    form().show();
+    click("Label18");
+    EXPECT_TRUE(form().windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(Form1Test, NewPictureGivesNewSizeAndOutline) {
+    Form1 &f = form();
+    f.move(40, 30);
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(0, 0, 0xFF000000);
+    f.setSkinPicture(picture);
+    EXPECT_EQ(f.size(), QSize(100, 50));
+    EXPECT_EQ(f.pos(), QPoint(40, 30));
+    EXPECT_EQ(f.mask(), RegionFromPicture(picture));
+    EXPECT_FALSE(f.mask().contains(QPoint(0, 0)));
+
+    // A picture of one colour has no outline: the whole rectangle shows.
+    picture.fill(Qt::white);
+    f.setSkinPicture(picture);
+    EXPECT_TRUE(f.mask().isEmpty());
+}
+
+} // namespace
