@@ -1,4 +1,11 @@
 #include "fakebindings.h"
+#include "qtcommondialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,15 +16,15 @@ TEST(CommonDialogFilter, TurnsBarSeparatedTextIntoQtNameFilters) {
     } cases[] = {
         {"Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; *.rmi|"
          "UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u",
-         {"Wave Files (*.wav)", "Mpeg 2 and 3 Files (*.mp3 *.mp2)",
-          "Midi Sequences (*.mid *.rmi)", "UNIX Sound Files (*.au *.snd)",
-          "Playlist Files (*.m3u)"}},
+         {"Wave Files (*.wav)", "Mpeg 2 and 3 Files (*.mp3 *.mp2)", "Midi Sequences (*.mid *.rmi)",
+          "UNIX Sound Files (*.au *.snd)", "Playlist Files (*.m3u)"}},
         {"Mpeg 3 Files|*.mp3|", {"Mpeg 3 Files (*.mp3)"}},
         {"Kovra Skin Files|*.kvs", {"Kovra Skin Files (*.kvs)"}},
         {"", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommonDialog::nameFiltersFromFilter(c.filter), c.expected) << c.filter.toStdString();
+        EXPECT_EQ(CommonDialog::nameFiltersFromFilter(c.filter), c.expected)
+            << c.filter.toStdString();
 }
 
 TEST(CommonDialogCancel, KeepsValuesAndFailsOnlyWithCancelError) {
@@ -61,4 +68,69 @@ TEST(CommonDialogColour, ConvertsBetweenBgrAndQtRgb) {
     EXPECT_EQ(CommonDialog::rgbFromColor(0x0000FF), 0xFFFF0000u); // red
     EXPECT_EQ(CommonDialog::colorFromRgb(0xFF00FF00), 0x0000FF00u);
     EXPECT_EQ(CommonDialog::colorFromRgb(CommonDialog::rgbFromColor(0x123456)), 0x123456u);
+}
+
+// The real file dialog, driven from a timer while its modal loop runs.
+namespace {
+
+// Runs `act` on the file dialog once it is shown; closes any dialog left
+// open after a few seconds so that a failing test cannot hang.
+void whenFileDialogShown(const std::function<void(QFileDialog *)> &act) {
+    auto *poll = new QTimer;
+    auto *started = new QElapsedTimer;
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            act(dialog);
+        } else if (started->elapsed() < 5000) {
+            return;
+        } else if (QWidget *other = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "no file dialog came up";
+            other->close();
+        }
+        poll->stop();
+        poll->deleteLater();
+        delete started;
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+TEST(QtCommonDialogFile, SaveOffersFiltersAndNameAndTakesTypedNameAsIs) {
+    QTemporaryDir dir;
+    QtCommonDialog dialog(nullptr);
+    dialog.setFilter("Kovra Skin Files|*.kvs|Playlist Files|*.m3u|");
+    dialog.setFileName(dir.filePath("offered.kvs"));
+    QStringList filters;
+    QString selectedFilter, offered;
+    const QString typed = dir.filePath("typed");
+    whenFileDialogShown([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        selectedFilter = d->selectedNameFilter();
+        offered = d->selectedFiles().value(0);
+        d->selectFile(typed);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(filters, (QStringList{"Kovra Skin Files (*.kvs)", "Playlist Files (*.m3u)"}));
+    EXPECT_EQ(selectedFilter, "Kovra Skin Files (*.kvs)");
+    EXPECT_EQ(offered, dir.filePath("offered.kvs"));
+    EXPECT_FALSE(dialog.lastShowCancelled());
+    EXPECT_EQ(dialog.FileName(), typed); // no ".kvs" added
+}
+
+TEST(QtCommonDialogFile, RejectedOpenKeepsNameAndFailsOnlyWithCancelError) {
+    QTemporaryDir dir;
+    QtCommonDialog dialog(nullptr);
+    dialog.setFilter("Mpeg 3 Files|*.mp3|");
+    dialog.setFileName(dir.filePath("kept.mp3"));
+    for (const bool cancelError : {false, true}) {
+        dialog.setCancelError(cancelError);
+        whenFileDialogShown([](QFileDialog *d) { d->reject(); });
+        EXPECT_EQ(dialog.ShowOpen(), !cancelError);
+        EXPECT_TRUE(dialog.lastShowCancelled());
+        EXPECT_EQ(dialog.FileName(), dir.filePath("kept.mp3"));
+    }
 }
