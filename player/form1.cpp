@@ -1,8 +1,10 @@
 #include "form1.h"
 
 #include "clicklabel.h"
+#include "currentsongtags.h"
 #include "draglabel.h"
 #include "fonts.h"
+#include "form2.h"
 #include "line.h"
 #include "module1.h"
 #include "picturebox.h"
@@ -322,7 +324,25 @@ void Form1::endProgram() {
     QCoreApplication::exit(0);
 }
 
-void Form1::Label15_Click() {}
+void Form1::Label15_Click() {
+    tags().showTags();
+}
+
+Form2 *Form1::form2(bool create) {
+    if (!m_form2 && create)
+        m_form2 = new Form2([this] { return currentFile(); }, m_bindings.messageBox(), this);
+    return m_form2;
+}
+
+CurrentSongTags &Form1::tags() {
+    if (!m_tags)
+        m_tags = std::make_unique<CurrentSongTags>(
+            CurrentSongTags::Fields{txtTitle, txtArtist, txtAlbum, txtYear, txtComment,
+                                    txtGenreCode, Combo1},
+            [this] { return currentFile(); }, m_bindings.messageBox(),
+            [this] { form2()->show(); });
+    return *m_tags;
+}
 void Form1::Label19_Click() {}
 void Form1::Label20_Click() {}
 
@@ -425,4 +445,6 @@ void Form1::Timer2_Timer() {
     setWindowTitle(status->caption);
 }
 
-void Form1::Timer3_Timer() {}
+void Form1::Timer3_Timer() {
+    tags().tick();
+}

@@ -3,11 +3,14 @@
 #include "bindings.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class ClickLabel;
+class CurrentSongTags;
 class DragLabel;
+class Form2;
 class Line;
 class PictureBox;
 class QComboBox;
@@ -31,6 +34,8 @@ public:
     // The current file: the file name of the Open dialog, its one record.
     QString currentFile() const;
     Bindings &bindings() { return m_bindings; }
+    // The tag window, made hidden when there is none and `create` is set.
+    Form2 *form2(bool create = true);
     MediaPlayer &mp3p() { return *m_mp3p; }
     CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
     CommonDialog &so() { return *m_so; }
@@ -85,12 +90,15 @@ private:
     void sendVolume();
     void play();
     void endProgram();
+    CurrentSongTags &tags();
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_mp3p;
     std::unique_ptr<CommonDialog> m_CommonDialog1; // Open dialog; its file name is the current file
     std::unique_ptr<CommonDialog> m_so;            // skin-open dialog
     float m_knobLeft = 98;
+    std::unique_ptr<CurrentSongTags> m_tags; // the tag tick and "ID3 Tags"
+    QPointer<Form2> m_form2;                 // gone once its "X" discarded it
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"
