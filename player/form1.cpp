@@ -339,10 +339,10 @@ CurrentSongTags &Form1::tags() {
         m_tags = std::make_unique<CurrentSongTags>(
             CurrentSongTags::Fields{txtTitle, txtArtist, txtAlbum, txtYear, txtComment,
                                     txtGenreCode, Combo1},
-            [this] { return currentFile(); }, m_bindings.messageBox(),
-            [this] { form2()->show(); });
+            [this] { return currentFile(); }, m_bindings.messageBox(), [this] { form2()->show(); });
     return *m_tags;
 }
+
 void Form1::Label19_Click() {}
 void Form1::Label20_Click() {}
 
