@@ -5,6 +5,7 @@
 #include "draglabel.h"
 #include "fonts.h"
 #include "form2.h"
+#include "form3.h"
 #include "line.h"
 #include "module1.h"
 #include "picturebox.h"
@@ -343,7 +344,16 @@ CurrentSongTags &Form1::tags() {
     return *m_tags;
 }
 
-void Form1::Label19_Click() {}
+Form3 *Form1::form3(bool create) {
+    if (!m_form3 && create)
+        m_form3 = new Form3(m_bindings, this);
+    return m_form3;
+}
+
+// Shows the playlist editor, modeless; a shown one stays as it is.
+void Form1::Label19_Click() {
+    form3()->show();
+}
 void Form1::Label20_Click() {}
 
 void Form1::HScroll1_Change() {

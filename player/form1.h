@@ -11,6 +11,7 @@ class ClickLabel;
 class CurrentSongTags;
 class DragLabel;
 class Form2;
+class Form3;
 class Line;
 class PictureBox;
 class QComboBox;
@@ -36,6 +37,8 @@ public:
     Bindings &bindings() { return m_bindings; }
     // The tag window, made hidden when there is none and `create` is set.
     Form2 *form2(bool create = true);
+    // The playlist editor, made hidden when there is none and `create` is set.
+    Form3 *form3(bool create = true);
     MediaPlayer &mp3p() { return *m_mp3p; }
     CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
     CommonDialog &so() { return *m_so; }
@@ -99,6 +102,7 @@ private:
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags; // the tag tick and "ID3 Tags"
     QPointer<Form2> m_form2;                 // gone once its "X" discarded it
+    QPointer<Form3> m_form3;                 // likewise
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"
