@@ -11,6 +11,7 @@
 #include "picturebox.h"
 #include "playbackmonitor.h"
 #include "shape.h"
+#include "skinloader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -354,7 +355,21 @@ Form3 *Form1::form3(bool create) {
 void Form1::Label19_Click() {
     form3()->show();
 }
-void Form1::Label20_Click() {}
+void Form1::Label20_Click() {
+    SkinLoader::load({*m_so, [this] { READER->clear(); },
+                      [this](SkinLoader::Window w) -> QWidget * {
+                          switch (w) {
+                          case SkinLoader::Window::Player:
+                              return this;
+                          case SkinLoader::Window::Tags:
+                              return form2();
+                          case SkinLoader::Window::Playlist:
+                              return form3();
+                          }
+                          return nullptr;
+                      },
+                      [this](const QImage &picture) { setSkinPicture(picture); }});
+}
 
 void Form1::HScroll1_Change() {
     sendVolume();
