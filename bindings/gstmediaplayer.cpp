@@ -2,6 +2,7 @@
 
 #include "audiooutput.h"
 #include "m3uplaylist.h"
+#include "midisynth.h"
 #include "mpeglength.h"
 #include "playsequence.h"
 
@@ -18,12 +19,6 @@ namespace {
 // A file that neither prerolls nor fails by then counts as undecodable.
 constexpr GstClockTime OpenTimeout = 5 * GST_SECOND;
 constexpr GstClockTime SeekTimeout = 2 * GST_SECOND;
-// fluidsynth's default master gain (0.2) leaves General MIDI songs some
-// 25 dB below ordinary recordings; this brings them to a comparable level.
-constexpr double MidiSynthGain = 2.0;
-const char *const SoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2",
-                                  "/usr/share/sounds/sf2/TimGM6mb.sf2"};
-
 bool gstReady() {
     static std::once_flag once;
     static bool ready = false;
@@ -110,16 +105,8 @@ void GstMediaPlayer::Impl::onAboutToFinish(GstElement *playbin, gpointer data) {
 }
 
 void GstMediaPlayer::Impl::onElementSetup(GstElement *, GstElement *element, gpointer) {
-    GstElementFactory *factory = gst_element_get_factory(element);
-    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "fluiddec") != 0)
-        return;
-    for (const char *soundFont : SoundFonts) {
-        if (QFileInfo::exists(QString::fromUtf8(soundFont))) {
-            g_object_set(element, "soundfont", soundFont, nullptr);
-            break;
-        }
-    }
-    g_object_set(element, "synth-gain", MidiSynthGain, nullptr);
+    if (MidiSynth::isSynth(element))
+        MidiSynth::configure(element);
 }
 
 bool GstMediaPlayer::Impl::waitForPreroll() {

@@ -20,7 +20,7 @@ ProbeSink::Stats playThrough(const QString &name, qint32 volume, qint32 playCoun
     return probe.stats();
 }
 
-TEST(PlayerOutput, VolumeIsHundredthsOfADecibel) {
+TEST(GstOutput, VolumeIsHundredthsOfADecibel) {
     const ProbeSink::Stats unity = playThrough("tone-3s.wav", 0);
     ASSERT_GT(unity.samples, 0u);
     // The fixture's own level: two sines at -12 dBFS peak, -15 dBFS RMS.
@@ -32,7 +32,7 @@ TEST(PlayerOutput, VolumeIsHundredthsOfADecibel) {
     }
 }
 
-TEST(PlayerOutput, VolumeChangesWhileOpen) {
+TEST(GstOutput, VolumeChangesWhileOpen) {
     // What was decoded for the preroll before the change keeps its gain.
     ProbeSink probe(200 * GST_MSECOND);
     GstMediaPlayer player([&probe] { return probe.create(); });
@@ -45,7 +45,7 @@ TEST(PlayerOutput, VolumeChangesWhileOpen) {
 
 // Repeats follow without a gap: the output is the file's samples n times
 // over, one buffer right after the other.
-TEST(PlayerOutput, RepeatsWithoutAGap) {
+TEST(GstOutput, RepeatsWithoutAGap) {
     for (const char *name : {"tone-1s.wav", "tone-1s-cbr.mp3"}) {
         SCOPED_TRACE(name);
         const ProbeSink::Stats stats = playThrough(name, 0, 3);
@@ -57,7 +57,7 @@ TEST(PlayerOutput, RepeatsWithoutAGap) {
 
 // MIDI comes out at a level comparable to recorded audio, not some 25 dB
 // below it, and without clipping.
-TEST(PlayerOutput, MidiIsAboutAsLoudAsRecordedAudio) {
+TEST(GstOutput, MidiIsAboutAsLoudAsRecordedAudio) {
     const ProbeSink::Stats tone = playThrough("tone-3s.wav", 0);
     for (const char *name : {"melody-3s.mid", "melody-3s.rmi"}) {
         SCOPED_TRACE(name);

@@ -15,13 +15,13 @@ struct Fixture {
     double length; // seconds of decoded audio
 };
 
-class PlaybackTest : public ::testing::TestWithParam<Fixture> {};
+class GstPlayback : public ::testing::TestWithParam<Fixture> {};
 
 double positionOf(GstMediaPlayer &player) {
     return player.position().value_or(-1.0);
 }
 
-TEST_P(PlaybackTest, OpensPlaysPausesResumesAndStops) {
+TEST_P(GstPlayback, OpensPlaysPausesResumesAndStops) {
     const Fixture fixture = GetParam();
     GstMediaPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
@@ -69,7 +69,7 @@ TEST_P(PlaybackTest, OpensPlaysPausesResumesAndStops) {
 }
 
 // Plays out to the end: stopped at the start, ready to play again.
-TEST_P(PlaybackTest, EndsStoppedAtTheStart) {
+TEST_P(GstPlayback, EndsStoppedAtTheStart) {
     const Fixture fixture = GetParam();
     GstMediaPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
@@ -86,7 +86,7 @@ TEST_P(PlaybackTest, EndsStoppedAtTheStart) {
     EXPECT_EQ(player.playState(), MediaPlayer::Playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, PlaybackTest,
+INSTANTIATE_TEST_SUITE_P(EveryType, GstPlayback,
                          ::testing::Values(Fixture{"tone-3s.wav", 3.0}, Fixture{"tone-3s.au", 3.0},
                                            Fixture{"tone-3s.snd", 3.0},
                                            Fixture{"tone-3s-cbr.mp3", 3.0},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(EveryType, PlaybackTest,
                              return name;
                          });
 
-TEST(PlaybackPlayCount, PlaysTheGivenNumberOfTimes) {
+TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
     struct Case {
         qint32 count;
         int wraps;         // position jumps back to the start while playing
@@ -140,7 +140,7 @@ TEST(PlaybackPlayCount, PlaysTheGivenNumberOfTimes) {
     }
 }
 
-TEST(PlaybackPlayCount, CountSetAfterOpeningStillRepeats) {
+TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
     GstMediaPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
     ASSERT_TRUE(player.setPlayCount(2));
@@ -151,7 +151,7 @@ TEST(PlaybackPlayCount, CountSetAfterOpeningStillRepeats) {
     EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
 }
 
-TEST(PlaybackPosition, SeeksAndRejectsBadPositions) {
+TEST(GstPosition, SeeksAndRejectsBadPositions) {
     for (const char *name :
          {"tone-3s.wav", "tone-3s.au", "tone-3s-vbr-noxing.mp3", "tone-3s.mp2", "melody-3s.mid"}) {
         SCOPED_TRACE(name);

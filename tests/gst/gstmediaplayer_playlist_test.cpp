@@ -10,7 +10,7 @@
 
 namespace {
 
-class PlaylistTest : public ::testing::Test {
+class GstPlaylist : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
@@ -31,7 +31,7 @@ protected:
     GstMediaPlayer m_player;
 };
 
-TEST_F(PlaylistTest, MissingFirstEntryPlaysTheSecond) {
+TEST_F(GstPlaylist, MissingFirstEntryPlaysTheSecond) {
     copy("tone-1s.wav", "one.wav");
     ASSERT_TRUE(m_player.setFileName(playlist("missing.wav\none.wav\n")));
     EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
@@ -40,7 +40,7 @@ TEST_F(PlaylistTest, MissingFirstEntryPlaysTheSecond) {
     EXPECT_NEAR(m_player.position().value_or(-1), 0.3, 0.15);
 }
 
-TEST_F(PlaylistTest, ResolvesEntriesAndSkipsComments) {
+TEST_F(GstPlaylist, ResolvesEntriesAndSkipsComments) {
     copy("tone-2s.wav", "sub/two.wav");
     copy("tone-1s.wav", "abs.wav");
     struct Case {
@@ -66,7 +66,7 @@ TEST_F(PlaylistTest, ResolvesEntriesAndSkipsComments) {
     }
 }
 
-TEST_F(PlaylistTest, ReadsUtf8AndLatin1Names) {
+TEST_F(GstPlaylist, ReadsUtf8AndLatin1Names) {
     const QString name = QString::fromUtf8("Grüße.wav");
     copy("tone-2s.wav", name);
     for (const QByteArray &text : {name.toUtf8(), name.toLatin1()}) {
@@ -76,7 +76,7 @@ TEST_F(PlaylistTest, ReadsUtf8AndLatin1Names) {
     }
 }
 
-TEST_F(PlaylistTest, FailsWithoutAnyPlayableEntry) {
+TEST_F(GstPlaylist, FailsWithoutAnyPlayableEntry) {
     copy("random.bin", "noise.mp3");
     for (const QByteArray &text : {QByteArray(), QByteArray("#EXTM3U\n"),
                                    QByteArray("missing.wav\nnoise.mp3\nhttp://host/a.mp3\n")}) {
@@ -89,7 +89,7 @@ TEST_F(PlaylistTest, FailsWithoutAnyPlayableEntry) {
 
 // Plays through: one.wav (1 s), an undecodable entry, two.wav (2 s); then
 // stopped at the start of the list.
-TEST_F(PlaylistTest, PlaysEntriesInTurnSkippingBadOnes) {
+TEST_F(GstPlaylist, PlaysEntriesInTurnSkippingBadOnes) {
     copy("tone-1s.wav", "one.wav");
     copy("random.bin", "noise.mp3");
     copy("tone-2s.wav", "two.wav");
@@ -111,7 +111,7 @@ TEST_F(PlaylistTest, PlaysEntriesInTurnSkippingBadOnes) {
 }
 
 // Stop goes back to the first entry; play count repeats the whole list.
-TEST_F(PlaylistTest, StopRewindsAndPlayCountRepeatsTheList) {
+TEST_F(GstPlaylist, StopRewindsAndPlayCountRepeatsTheList) {
     copy("tone-1s.wav", "one.wav");
     copy("tone-2s.wav", "two.wav");
     ASSERT_TRUE(m_player.setFileName(playlist("one.wav\ntwo.wav\n")));
