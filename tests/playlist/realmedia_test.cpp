@@ -2,57 +2,24 @@
 // its saved playlists read by other code and played by the real player.
 #include "form3fixture.h"
 
-#include "gstmediaplayer.h"
+#include "measuringbindings.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
-#include <functional>
 
 using Answer = FakeCommonDialog::Answer;
 
 namespace {
-QString mediaFile(const QString &name) {
-    return QStringLiteral(KOVRA_TEST_DATA_DIR "/media/") + name;
-}
-
-bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// Fake dialogs and message boxes, GStreamer for the song lengths.
-class MeasuringBindings : public FakeBindings {
-public:
-    std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &) override {
-        return std::make_unique<GstMediaPlayer>();
-    }
-};
-
 class RealMediaTest : public Form3Fixture {
 protected:
     void SetUp() override {
         delete form.data();
         form = new Form3(measuring);
     }
-    // A CBR MP3 of a steady tone of `seconds`, made with sox and lame.
     QString encode(double seconds, const QString &name) {
-        const QString wav = path(name + ".wav");
-        const QString mp3 = path(name);
-        EXPECT_EQ(QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", wav,
-                                            "synth", QString::number(seconds), "sine", "440"}),
-                  0);
-        EXPECT_EQ(QProcess::execute("lame", {"--quiet", "-b", "128", wav, mp3}), 0);
-        return mp3;
+        EXPECT_TRUE(encodeMp3(seconds, path(name))) << name.toStdString();
+        return path(name);
     }
     QString copy(const QString &fixture, const QString &name) {
         QDir().mkpath(QFileInfo(path(name)).path());

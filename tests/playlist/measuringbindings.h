@@ -1,0 +1,49 @@
+#pragma once
+
+// Fake dialogs and message boxes with the real playback binding, and the
+// media fixtures made at build time.
+
+#include "fakebindings.h"
+#include "gstmediaplayer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+
+class MeasuringBindings : public FakeBindings {
+public:
+    std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &) override {
+        return std::make_unique<GstMediaPlayer>();
+    }
+};
+
+inline QString mediaFile(const QString &name) {
+    return QStringLiteral(KOVRA_TEST_DATA_DIR "/media/") + name;
+}
+
+// A CBR MP3 of a steady tone of `seconds`, made with sox and lame.
+inline bool encodeMp3(double seconds, const QString &mp3) {
+    QDir().mkpath(QFileInfo(mp3).absolutePath());
+    const QString wav = mp3 + ".wav";
+    const bool ok =
+        QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
+                                  QString::number(seconds), "sine", "440"}) == 0 &&
+        QProcess::execute("lame", {"--quiet", "-b", "128", wav, mp3}) == 0;
+    QFile::remove(wav);
+    return ok;
+}
+
+// Polls the way the windows' timers do until `done` holds.
+inline bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
