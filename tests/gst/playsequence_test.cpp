@@ -1,0 +1,91 @@
+#include "playsequence.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Slot = PlaySequence::Slot;
+
+std::optional<std::pair<int, int>> asPair(std::optional<Slot> slot) {
+    if (!slot)
+        return std::nullopt;
+    return std::make_pair(slot->index, slot->pass);
+}
+
+TEST(PlaySequence, FollowingSkipsUnusableEntriesAndCountsPasses) {
+    struct Case {
+        const char *what;
+        QStringList entries;
+        QSet<QString> usable;
+        qint32 playCount;
+        Slot from;
+        std::optional<std::pair<int, int>> expected; // index, pass
+    };
+    const QStringList abc{"a", "b", "c"};
+    const Case cases[] = {
+        {"next entry", abc, {"a", "b", "c"}, 1, {0, 0}, std::make_pair(1, 0)},
+        {"skips a missing one", abc, {"a", "c"}, 1, {0, 0}, std::make_pair(2, 0)},
+        {"end of the only pass", abc, {"a", "b", "c"}, 1, {2, 0}, std::nullopt},
+        {"second pass", abc, {"a", "b", "c"}, 2, {2, 0}, std::make_pair(0, 1)},
+        {"second pass skips", abc, {"b", "c"}, 2, {2, 0}, std::make_pair(1, 1)},
+        {"after the last pass", abc, {"a", "b", "c"}, 2, {2, 1}, std::nullopt},
+        {"forever",
+         abc,
+         {"a", "b", "c"},
+         PlaySequence::Forever,
+         {2, 5000},
+         std::make_pair(0, 5001)},
+        {"one file repeats", {"a"}, {"a"}, 3, {0, 1}, std::make_pair(0, 2)},
+        {"nothing usable, forever", abc, {}, PlaySequence::Forever, {0, 0}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaySequence sequence;
+        sequence.reset(c.entries);
+        sequence.setPlayCount(c.playCount);
+        const auto usable = [&](const QString &e) { return c.usable.contains(e); };
+        EXPECT_EQ(asPair(sequence.following(c.from, usable)), c.expected);
+    }
+}
+
+// Repeats are queued ahead and become current when their stream starts;
+// a step to another entry is never queued.
+TEST(PlaySequence, QueuesOnlyRepeatsOfTheSameEntry) {
+    const auto all = [](const QString &) { return true; };
+    PlaySequence single;
+    single.reset({"a"});
+    single.setPlayCount(3);
+    single.restart(0);
+    EXPECT_EQ(single.queueRepeat(all), 0);
+    EXPECT_EQ(single.queueRepeat(all), 0);
+    EXPECT_EQ(single.queueRepeat(all), std::nullopt); // three plays in all
+    EXPECT_EQ(single.current().pass, 0);
+    single.startQueued();
+    EXPECT_EQ(single.current().pass, 1);
+    EXPECT_TRUE(single.hasQueued());
+    single.restart(0);
+    EXPECT_FALSE(single.hasQueued());
+    EXPECT_EQ(single.current().pass, 0);
+
+    PlaySequence list;
+    list.reset({"a", "b"});
+    list.setPlayCount(PlaySequence::Forever);
+    list.restart(0);
+    EXPECT_EQ(list.queueRepeat(all), std::nullopt);
+    EXPECT_FALSE(list.hasQueued());
+}
+
+TEST(PlaySequence, FailedIsTheQueuedEntryElseTheCurrentOne) {
+    const auto all = [](const QString &) { return true; };
+    PlaySequence sequence;
+    sequence.reset({"a"});
+    sequence.setPlayCount(5);
+    sequence.restart(0);
+    EXPECT_EQ(sequence.takeFailed().pass, 0);
+    sequence.queueRepeat(all);
+    EXPECT_EQ(sequence.takeFailed().pass, 1);
+    EXPECT_FALSE(sequence.hasQueued());
+}
+
+} // namespace
