@@ -37,7 +37,12 @@ QByteArray bytesFromLines(const QStringList &lines) {
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    out.reserve(size);
+    out.reserve(size + 3);
+    // A reader takes a byte order mark at the start of the file for a
+    // signature and drops it; a first line that begins with U+FEFF keeps
+    // that character only behind a mark of its own.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        out.append("\xEF\xBB\xBF", 3);
     for (const QString &line : lines) {
         out.append(LocalText::encode(line));
         out.append("\r\n", 2);

@@ -35,6 +35,7 @@ TEST(PlaylistTextTest, LinesFromBytes) {
         {"only a line end", "\r\n", {""}},
         {"valid UTF-8", "/m/Caf\xc3\xa9/\xc3\x84rger.mp3\r\n", {u8"/m/Café/Ärger.mp3"}},
         {"Latin-1 when not UTF-8", "/m/Caf\xe9/\xc4rger.mp3\r\n", {u8"/m/Café/Ärger.mp3"}},
+        {"a byte order mark is no character", "\xef\xbb\xbf#EXTM3U\r\n", {"#EXTM3U"}},
         {"NUL bytes are kept by the reader",
          QByteArray("a\0b\r\n", 5),
          {QString("a") + QChar(0) + "b"}},
@@ -51,6 +52,11 @@ TEST(PlaylistTextTest, BytesFromLines) {
 }
 
 TEST(PlaylistTextTest, WrittenLinesReadBackUnchanged) {
+    const QStringList zeroWidthFirst{QString(QChar(0xFEFF)) + "abc", "d"};
+    EXPECT_EQ(linesFromBytes(bytesFromLines(zeroWidthFirst)), zeroWidthFirst);
+    EXPECT_EQ(linesFromBytes("\xef\xbb\xbf\xef\xbb\xbf"
+                             "abc\r\n"),
+              QStringList{QString(QChar(0xFEFF)) + "abc"});
     const QStringList lines{"#EXTM3U",      "#EXTINF:0,", "#EXTINF:36000,a, b, c",
                             u8"/ü/ß ñ.mp3", "",           "  lead"};
     EXPECT_EQ(linesFromBytes(bytesFromLines(lines)), lines);
