@@ -1,0 +1,297 @@
+#include "fakebindings.h"
+#include "form1.h"
+#include "shape.h"
+#include "skinfileio.h"
+#include "statefield.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Answer = FakeCommonDialog::Answer;
+
+namespace {
+
+const QStringList PictureFilters = {
+    "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)"};
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class SkinMaker : public ::testing::Test {
+protected:
+    SkinMaker() : form(fake) {}
+
+    QPushButton *button(int n) {
+        return form.findChild<QPushButton *>(QStringLiteral("Command%1").arg(n));
+    }
+    QString text(int n) {
+        return form.findChild<StateField *>(QStringLiteral("Text%1").arg(n))->text();
+    }
+    void setText(int n, const QString &t) {
+        form.findChild<StateField *>(QStringLiteral("Text%1").arg(n))->setText(t);
+    }
+    // Which of the five buttons are enabled, e.g. "11100".
+    QString enabled() {
+        QString flags;
+        for (int n = 1; n <= 5; ++n)
+            flags += button(n)->isEnabled() ? '1' : '0';
+        return flags;
+    }
+    Shape *shape() { return form.findChild<Shape *>("Shape1"); }
+    QColor fill() { return shape()->fillColor(); }
+    QColor word() {
+        return form.findChild<QLabel *>("Label1")->palette().color(QPalette::WindowText);
+    }
+    // Colours and picture, then Compile.
+    void compile(quint32 back, quint32 fore, const QString &picture) {
+        fake.dialog("b").answers = {Answer::colour(back)};
+        fake.dialog("f").answers = {Answer::colour(fore)};
+        fake.dialog("p").answers = {Answer::file(picture)};
+        form.Command1_Click();
+        form.Command2_Click();
+        form.Command3_Click();
+        form.Command4_Click();
+    }
+    QStringList filesIn(const QTemporaryDir &dir) {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    FakeBindings fake;
+    Form1 form;
+};
+
+} // namespace
+
+TEST_F(SkinMaker, StartsWithItsDesign) {
+    EXPECT_EQ(form.windowTitle(), "Skin Maker for Kovra");
+    EXPECT_EQ(form.size(), QSize(201, 80));
+    const struct {
+        int n;
+        QString caption;
+        QRect geometry;
+    } buttons[] = {
+        {1, "BackColor", {8, 8, 83, 17}},     {2, "ForeColor", {112, 8, 83, 17}},
+        {3, "Main Picture", {8, 32, 83, 17}}, {4, "Compile", {112, 32, 83, 17}},
+        {5, "Save As", {8, 56, 83, 17}},
+    };
+    for (const auto &b : buttons) {
+        EXPECT_EQ(button(b.n)->text(), b.caption);
+        EXPECT_EQ(button(b.n)->geometry(), b.geometry) << b.n;
+    }
+    EXPECT_EQ(enabled(), "10000");
+    EXPECT_EQ(shape()->geometry(), QRect(112, 56, 83, 17));
+    EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "Preview");
+    EXPECT_EQ(form.findChild<QLabel *>("Label1")->geometry(), shape()->geometry());
+    EXPECT_EQ((QStringList{text(1), text(2), text(3), text(4)}),
+              (QStringList{"Text1", "Text1", "Text1", "Text4"}));
+    form.Timer1_Timer();
+    EXPECT_EQ(fill(), QColor(Qt::black));
+    EXPECT_EQ(shape()->fillStyle(), Shape::FillStyle::Solid);
+    EXPECT_EQ(word(), QColor(Qt::black));
+    auto *timer = form.findChild<QTimer *>("Timer1");
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_EQ(fake.dialog("sa").shows.size(), 0);
+}
+
+TEST_F(SkinMaker, ButtonsEnableInOrderAndStayEnabled) {
+    fake.dialog("p").answers = {Answer::cancel(), Answer::file("/pics/wood.bmp")};
+    const struct {
+        void (Form1::*click)();
+        const char *after;
+    } steps[] = {
+        {&Form1::Command1_Click, "11000"}, // cancelled: black taken
+        {&Form1::Command2_Click, "11100"}, // cancelled too
+        {&Form1::Command3_Click, "11100"}, // cancelled picture: nothing
+        {&Form1::Command3_Click, "11110"}, {&Form1::Command4_Click, "11111"},
+        {&Form1::Command1_Click, "11111"}, // earlier buttons reset nothing
+        {&Form1::Command3_Click, "11111"},
+    };
+    for (const auto &s : steps) {
+        (form.*s.click)();
+        EXPECT_EQ(enabled(), s.after);
+    }
+    EXPECT_EQ(text(1), "&H0000000&");
+    EXPECT_EQ(text(2), "&H0000000&");
+}
+
+TEST_F(SkinMaker, ClickingTheButtonsRunsTheirHandlers) {
+    fake.dialog("b").answers = {Answer::colour(0x0000FF)};
+    button(1)->click();
+    EXPECT_EQ(text(1), "&H00000FF&");
+    EXPECT_TRUE(button(2)->isEnabled());
+}
+
+TEST_F(SkinMaker, CancelledColourDialogKeepsTheDialogsPreviousColour) {
+    fake.dialog("b").answers = {Answer::colour(0x80FF00), Answer::cancel()};
+    fake.dialog("f").answers = {Answer::colour(0xABCDEF), Answer::cancel()};
+    form.Command1_Click();
+    form.Command2_Click();
+    form.Command1_Click();
+    form.Command2_Click();
+    EXPECT_EQ(text(1), "&H080FF00&");
+    EXPECT_EQ(text(2), "&H0ABCDEF&");
+    EXPECT_EQ(fake.dialog("b").shows.value(1).offeredColor, 0x80FF00u);
+}
+
+TEST_F(SkinMaker, PictureDialogTakesTheBareNameAndSetsItsFilterEachTime) {
+    fake.dialog("p").answers = {Answer::file("/home/me/My Skins/dark wood.gif"), Answer::cancel()};
+    form.Command3_Click();
+    EXPECT_EQ(text(3), "dark wood.gif");
+    form.Command3_Click();
+    EXPECT_EQ(text(3), "dark wood.gif"); // the cancel changed nothing
+    ASSERT_EQ(fake.dialog("p").shows.size(), 2);
+    for (const auto &show : fake.dialog("p").shows) {
+        EXPECT_EQ(show.kind, "open");
+        EXPECT_EQ(show.nameFilters, PictureFilters);
+    }
+}
+
+TEST_F(SkinMaker, CompileComposesForegroundFirst) {
+    compile(0xFFFFFF, 0x0000FF, "/skins/wood.bmp");
+    EXPECT_EQ(text(4), "&H00000FF&\r\n&H0FFFFFF&\r\nwood.bmp");
+}
+
+TEST_F(SkinMaker, PreviewFollowsTheChosenColours) {
+    fake.dialog("b").answers = {Answer::colour(0x0000FF)}; // red
+    fake.dialog("f").answers = {Answer::colour(0xFF0000)}; // blue
+    form.Command1_Click();
+    form.Timer1_Timer();
+    EXPECT_EQ(fill(), QColor(255, 0, 0));
+    EXPECT_EQ(word(), QColor(Qt::black)); // no foreground yet
+    form.Command2_Click();
+    form.Timer1_Timer();
+    EXPECT_EQ(word(), QColor(0, 0, 255));
+
+    // What the window paints: the fill inside the border.
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(shape()->geometry().topLeft() + QPoint(3, 3)), QColor(255, 0, 0));
+}
+
+TEST_F(SkinMaker, PreviewShowsBlackWhileAColourDialogIsOpen) {
+    QList<QColor> seen;
+    fake.dialog("b").answers = {Answer::colour(0x00FF00), Answer::colour(0x0000FF)};
+    fake.dialog("f").answers = {Answer::colour(0x00FF00)};
+    form.Command1_Click();
+    form.Command2_Click();
+    form.Timer1_Timer();
+    fake.dialog("b").whileShown = [&] {
+        form.Timer1_Timer();
+        seen << fill();
+    };
+    fake.dialog("f").whileShown = [&] {
+        form.Timer1_Timer();
+        seen << word();
+    };
+    form.Command1_Click();
+    fake.dialog("f").answers = {Answer::cancel()};
+    form.Command2_Click();
+    EXPECT_EQ(seen, (QList<QColor>{Qt::black, Qt::black}));
+    form.Timer1_Timer();
+    EXPECT_EQ(fill(), QColor(255, 0, 0));
+    EXPECT_EQ(word(), QColor(0, 255, 0)); // the cancelled dialog's previous colour
+}
+
+TEST_F(SkinMaker, PreviewSkipsEachColourItCannotShow) {
+    fake.dialog("b").answers = {Answer::colour(0x0000FF)};
+    fake.dialog("f").answers = {Answer::colour(0x00FF00)};
+    form.Command1_Click();
+    form.Command2_Click();
+    form.Timer1_Timer();
+    const struct {
+        QString back, fore;
+        QColor fill, word;
+    } cases[] = {
+        {"99999999999", "&H0FF0000&", QColor(255, 0, 0), QColor(0, 0, 255)}, // overflow
+        {"&H0FF0000&", "&HFFFFFFFF&", QColor(0, 0, 255), QColor(0, 0, 255)}, // -1
+        {"&H1000000&", "&H00000FF&", QColor(0, 0, 255), QColor(255, 0, 0)},  // too large
+        {"Text1", "Text1", QColor(0, 0, 255), QColor(0, 0, 0)},              // reads 0
+    };
+    for (const auto &c : cases) {
+        setText(1, c.back);
+        setText(2, c.fore);
+        form.Timer1_Timer();
+        EXPECT_EQ(fill(), c.fill) << c.back.toStdString();
+        EXPECT_EQ(word(), c.word) << c.fore.toStdString();
+    }
+}
+
+TEST_F(SkinMaker, SavesTheLastCompileAsTyped) {
+    QTemporaryDir dir;
+    compile(0xFFFFFF, 0x0000FF, "/skins/my wood.bmp");
+    const QByteArray expected = "&H00000FF&\r\n&H0FFFFFF&\r\nmy wood.bmp\r\n";
+    fake.dialog("sa").answers = {Answer::file(dir.filePath("first.kvs")),
+                                 Answer::file(dir.filePath("second"))};
+    form.Command5_Click();
+    fake.dialog("b").answers = {Answer::colour(0x123456)}; // not compiled: not saved
+    form.Command1_Click();
+    form.Command5_Click();
+    EXPECT_EQ(filesIn(dir), (QStringList{"first.kvs", "second"}));
+    EXPECT_EQ(contents(dir.filePath("first.kvs")), expected);
+    EXPECT_EQ(contents(dir.filePath("second")), expected);
+    ASSERT_EQ(fake.dialog("sa").shows.size(), 2);
+    EXPECT_EQ(fake.dialog("sa").shows[0].kind, "save");
+    EXPECT_EQ(fake.dialog("sa").shows[0].nameFilters, QStringList{"Kovra Skin Files (*.kvs)"});
+    EXPECT_EQ(fake.dialog("sa").shows[1].offeredFileName, dir.filePath("first.kvs"));
+    EXPECT_TRUE(fake.messages().messages().isEmpty());
+
+    // What the player reads from it.
+    const std::optional<SkinSlices> slices = SliceSkinText(dir.filePath("second"));
+    ASSERT_TRUE(slices);
+    EXPECT_EQ(ColorFromText(slices->foreground), 0x0000FF);
+    EXPECT_EQ(ColorFromText(slices->background), 0xFFFFFF);
+    EXPECT_EQ(slices->pictureName, "my wood.bmp");
+}
+
+TEST_F(SkinMaker, CancelledSaveWritesNothing) {
+    QTemporaryDir dir;
+    compile(0, 0, "/a.bmp");
+    fake.dialog("sa").answers = {Answer::file(dir.filePath("a.kvs")), Answer::cancel()};
+    form.Command5_Click();
+    const QByteArray saved = contents(dir.filePath("a.kvs"));
+    form.Command4_Click();
+    fake.dialog("b").answers = {Answer::colour(0xFFFFFF)};
+    form.Command1_Click();
+    form.Command4_Click(); // a new skin text, which the cancel must not write
+    form.Command5_Click();
+    EXPECT_EQ(contents(dir.filePath("a.kvs")), saved);
+    EXPECT_EQ(filesIn(dir), QStringList{"a.kvs"});
+    EXPECT_TRUE(fake.messages().messages().isEmpty());
+}
+
+TEST_F(SkinMaker, FailedSaveSaysWhyAndKeepsFilesAndWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const QString old = dir.filePath("old.kvs");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old skin");
+    }
+    compile(0xFFFFFF, 0x0000FF, "/wood.bmp");
+    const QString targets[] = {dir.filePath("no such folder/new.kvs"), dir.filePath("folder"),
+                               old + "/new.kvs"};
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        fake.messages().messages().clear();
+        fake.dialog("sa").answers = {Answer::file(target)};
+        form.Command5_Click();
+        ASSERT_EQ(fake.messages().messages().size(), 1);
+        const auto message = fake.messages().messages().first();
+        EXPECT_TRUE(message.prompt.contains(target)) << message.prompt.toStdString();
+        EXPECT_EQ(message.title, "KovraSkinner");
+        EXPECT_EQ(enabled(), "11111");
+        EXPECT_EQ(text(4), "&H00000FF&\r\n&H0FFFFFF&\r\nwood.bmp");
+    }
+    EXPECT_EQ(contents(old), "old skin");
+    EXPECT_EQ(filesIn(dir), (QStringList{"folder", "old.kvs"}));
+    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+}
