@@ -1,0 +1,308 @@
+// Loading a skin through the player window's "Skin" label, on the fake
+// dialogs: the colour rows, the picture, the window's size and outline, and
+// what each failure leaves behind.
+#include "commondialog.h"
+#include "fakebindings.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "line.h"
+#include "module1.h"
+#include "picturebox.h"
+#include "picturefixtures.h"
+#include "pictureloader.h"
+#include "shape.h"
+#include "skinloader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr quint32 kFore = 0x000000FF; // red, 0x00BBGGRR
+constexpr quint32 kBack = 0x00FFFFFF; // white
+const QSize kPictureSize(60, 40);
+const QRgb kKey = qRgb(0, 255, 0);
+const QList<PictureFixtures::Box> kBoxes{{QRect(5, 5, 30, 20), qRgb(40, 40, 90)},
+                                         {QRect(40, 10, 15, 28), qRgb(200, 120, 10)}};
+
+QByteArray skinBytes(const QByteArray &fore, const QByteArray &back, const QByteArray &picture) {
+    return fore + "\r\n" + back + "\r\n" + picture + "\r\n";
+}
+
+quint32 foreColorOf(QWidget *w) {
+    return CommonDialog::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
+}
+
+QWidget *controlOf(QWidget *window, const char *name) {
+    for (QWidget *w : window->findChildren<QWidget *>(name))
+        if (w->window() == window)
+            return w;
+    ADD_FAILURE() << "no " << name;
+    return nullptr;
+}
+
+class SkinLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Fonts::install();
+        ASSERT_TRUE(m_dir.isValid());
+        // The user's data folder holds the test's pictures; no system folder
+        // is searched.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath("nowhere")));
+        ASSERT_TRUE(QDir().mkpath(skinsDir()));
+        m_form = std::make_unique<Form1>(m_fake);
+        m_form->move(120, 80);
+        m_builtIn = picture();
+    }
+
+    QString skinsDir() const { return m_dir.filePath("data/kovra/skins"); }
+    QString write(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString writeSkin(const QByteArray &bytes) {
+        return write(m_dir.filePath(QStringLiteral("skin%1.kvs").arg(++m_skins)), bytes);
+    }
+    QString goodSkin(const QByteArray &picture = "face.bmp") {
+        return writeSkin(skinBytes("&H00000FF&", "&H0FFFFFF&", picture));
+    }
+    // The test picture as a bitmap in the user's skin folder.
+    void putPicture(const QString &name = QStringLiteral("face.bmp")) {
+        ASSERT_TRUE(PictureFixtures::expected(kPictureSize, kKey, kBoxes)
+                        .save(skinsDir() + "/" + name, "BMP"));
+    }
+    void load(const QString &skinPath) {
+        m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
+        m_form->Label20_Click();
+    }
+    QImage picture() const { return m_form->findChild<PictureBox *>("picMainSkin")->picture(); }
+    QWidget *control(const char *name) const {
+        QWidget *w = m_form->findChild<QWidget *>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool pictureUnchanged() const {
+        return picture() == m_builtIn && m_form->size() == m_builtIn.size() &&
+               m_form->mask() == RegionFromPicture(m_builtIn) && m_form->pos() == QPoint(120, 80);
+    }
+    bool playerColoursUnchanged() const { return foreColorOf(control("Label1")) != kFore; }
+
+    QTemporaryDir m_dir;
+    FakeBindings m_fake;
+    std::unique_ptr<Form1> m_form;
+    QImage m_builtIn;
+    int m_skins = 0;
+};
+
+TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
+    putPicture();
+    load(goodSkin());
+    EXPECT_TRUE(m_fake.dialog("so").shows.size() == 1);
+    EXPECT_TRUE(m_form->so().CancelError());
+    EXPECT_EQ(m_form->so().Filter(), "Kovra Skin Files|*.kvs");
+    for (const SkinLoader::Row &row : SkinLoader::rows()) {
+        if (row.window != SkinLoader::Window::Player ||
+            row.property != SkinLoader::Property::ForeColor)
+            continue;
+        EXPECT_EQ(foreColorOf(control(row.control)), kFore) << row.control;
+    }
+    auto *knob = qobject_cast<QPushButton *>(control("Command1"));
+    EXPECT_EQ(CommonDialog::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
+    EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
+    EXPECT_EQ(qobject_cast<Line *>(control("Line2"))->borderColor(), kBack);
+    // The player window's own frame keeps its colour.
+    EXPECT_NE(qobject_cast<Shape *>(control("Shape1"))->borderColor(), kFore);
+
+    const QImage expected = PictureFixtures::expected(kPictureSize, kKey, kBoxes);
+    EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), expected);
+    EXPECT_EQ(m_form->size(), kPictureSize);
+    EXPECT_EQ(m_form->pos(), QPoint(120, 80));
+    EXPECT_EQ(m_form->mask(), RegionFromPicture(expected));
+    EXPECT_EQ(m_form->mask(), QRegion(kBoxes[0].rect).united(kBoxes[1].rect));
+}
+
+// Each failure stops the load at its step; what was applied before stays.
+TEST_F(SkinLoad, FailuresStopAtTheirStep) {
+    putPicture();
+    // A file that would be found if the name were joined to a folder as it
+    // stands.
+    PictureFixtures::expected(kPictureSize, kKey, kBoxes)
+        .save(m_dir.filePath("data/kovra/outside.bmp"), "BMP");
+    PictureFixtures::expected(kPictureSize, kKey, kBoxes).save(m_dir.filePath("beside.bmp"), "BMP");
+    write(skinsDir() + "/broken.bmp", "BM not really a bitmap");
+
+    enum Outcome { Nothing, Rows1To41, ColoursOnly };
+    struct Case {
+        const char *name;
+        QString skinPath; // empty: the dialog is cancelled
+        Outcome outcome;
+    };
+    const QList<Case> cases{
+        {"cancelled", QString(), Nothing},
+        {"unreadable file", m_dir.filePath("no-such.kvs"), Nothing},
+        {"empty file", writeSkin(""), Nothing},
+        {"23 characters", writeSkin("&H00000FF&\r\n&H0FFFFFF&"), Nothing},
+        {"foreground overflows", writeSkin(skinBytes("99999999999", "&H0FFFFFF&", "face.bmp")),
+         Nothing},
+        {"foreground no colour", writeSkin(skinBytes("&HFFFFFFF&", "&H0FFFFFF&", "face.bmp")),
+         Nothing},
+        {"foreground negative", writeSkin(skinBytes("-1        ", "&H0FFFFFF&", "face.bmp")),
+         Nothing},
+        {"background overflows", writeSkin(skinBytes("&H00000FF&", "99999999999", "face.bmp")),
+         Rows1To41},
+        {"background no colour", writeSkin(skinBytes("&H00000FF&", "&H1000000&", "face.bmp")),
+         Rows1To41},
+        {"missing picture", goodSkin("absent.bmp"), ColoursOnly},
+        {"picture only beside the skin", goodSkin("beside.bmp"), ColoursOnly},
+        {"undecodable picture", goodSkin("broken.bmp"), ColoursOnly},
+        {"path up", goodSkin("../outside.bmp"), ColoursOnly},
+        {"path into a folder", goodSkin("kovra/skins/face.bmp"), ColoursOnly},
+        {"backslash path", goodSkin("..\\outside.bmp"), ColoursOnly},
+        {"dot", goodSkin("."), ColoursOnly},
+        {"dot dot", goodSkin(".."), ColoursOnly},
+        {"empty name", writeSkin("&H00000FF&\r\n&H0FFFFFF&\r\n\r\n"), ColoursOnly},
+        {"first line of 11", writeSkin(skinBytes("&H00000FF& ", "&H0FFFFFF&", "face.bmp")),
+         ColoursOnly},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form = std::make_unique<Form1>(m_fake);
+        m_form->move(120, 80);
+        if (c.skinPath.isEmpty())
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+        else
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->Label20_Click();
+
+        EXPECT_TRUE(pictureUnchanged());
+        const bool row1 = foreColorOf(control("Label1")) == kFore;
+        const bool row23 = qobject_cast<Line *>(control("Line1"))->borderColor() == kFore;
+        Form3 *playlist = m_form->form3(false);
+        const bool row41 = playlist && foreColorOf(controlOf(playlist, "DragDrop")) == kFore;
+        const bool row42 = qobject_cast<Line *>(control("Line2"))->borderColor() == kBack;
+        EXPECT_EQ(row1, c.outcome != Nothing);
+        EXPECT_EQ(row23, c.outcome != Nothing);
+        EXPECT_EQ(row41, c.outcome != Nothing);
+        EXPECT_EQ(row42, c.outcome == ColoursOnly);
+    }
+}
+
+// A skin loaded before the tag window and the playlist editor exist makes
+// them, hidden, in the skin's colours; "X" discards them, and the next use
+// brings them back in their design colours.
+TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
+    ASSERT_EQ(m_form->form2(false), nullptr);
+    ASSERT_EQ(m_form->form3(false), nullptr);
+    putPicture();
+    load(goodSkin());
+    Form2 *tags = m_form->form2(false);
+    Form3 *playlist = m_form->form3(false);
+    ASSERT_NE(tags, nullptr);
+    ASSERT_NE(playlist, nullptr);
+    EXPECT_FALSE(tags->isVisible());
+    EXPECT_FALSE(playlist->isVisible());
+
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label7",
+                             "LabelSave", "Label11", "Label18", "Title"})
+        EXPECT_EQ(foreColorOf(controlOf(tags, name)), kFore) << "tag window " << name;
+    for (const char *name :
+         {"Label1", "Label2", "Label3", "Label4", "Label7", "Label11", "Label18", "DragDrop"})
+        EXPECT_EQ(foreColorOf(controlOf(playlist, name)), kFore) << "playlist " << name;
+    // Not in the table: the tag window's drag handle.
+    EXPECT_NE(foreColorOf(controlOf(tags, "DragDrop")), kFore);
+    for (QWidget *window : {static_cast<QWidget *>(tags), static_cast<QWidget *>(playlist)}) {
+        auto *frame = qobject_cast<Shape *>(controlOf(window, "Shape1"));
+        EXPECT_EQ(frame->fillColor(), kBack);
+        EXPECT_EQ(frame->borderColor(), kFore);
+    }
+    auto *list = qobject_cast<QListWidget *>(controlOf(playlist, "List1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Text).rgb()), kFore);
+    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
+
+    playlist->show();
+    playlist->Label11_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_form->form3(false), nullptr);
+    Form3 *fresh = m_form->form3();
+    EXPECT_NE(qobject_cast<Shape *>(controlOf(fresh, "Shape1"))->fillColor(), kBack);
+    EXPECT_NE(foreColorOf(controlOf(fresh, "Label1")), kFore);
+    // The tag window was not closed and keeps the skin.
+    EXPECT_EQ(foreColorOf(controlOf(m_form->form2(false), "Label1")), kFore);
+
+    load(goodSkin());
+    EXPECT_EQ(qobject_cast<Shape *>(controlOf(m_form->form3(false), "Shape1"))->fillColor(), kBack);
+}
+
+TEST_F(SkinLoad, LoadingTwiceEqualsLoadingOnce) {
+    putPicture();
+    const QString skin = goodSkin();
+    load(skin);
+    const QImage once = picture();
+    const QRegion outline = m_form->mask();
+    const QSize size = m_form->size();
+    load(skin);
+    EXPECT_EQ(picture(), once);
+    EXPECT_EQ(m_form->mask(), outline);
+    EXPECT_EQ(m_form->size(), size);
+    EXPECT_EQ(m_form->pos(), QPoint(120, 80));
+    EXPECT_EQ(foreColorOf(control("Label20")), kFore);
+}
+
+// The program's own folder comes first; the user's data folder after it.
+TEST_F(SkinLoad, ProgramFolderComesBeforeTheDataFolders) {
+    const QString name =
+        QStringLiteral("kovra-test-%1.bmp").arg(QCoreApplication::applicationPid());
+    putPicture(name);
+    const QString inProgramDir = QCoreApplication::applicationDirPath() + "/" + name;
+    ASSERT_TRUE(PictureFixtures::expected(QSize(30, 20), kKey, kBoxes).save(inProgramDir, "BMP"));
+    EXPECT_EQ(SkinLoader::findPicture(name), inProgramDir);
+    load(goodSkin(name.toUtf8()));
+    QFile::remove(inProgramDir);
+    EXPECT_EQ(m_form->size(), QSize(30, 20));
+    EXPECT_EQ(SkinLoader::findPicture(name), skinsDir() + "/" + name);
+}
+
+TEST(SkinLoader, BareFileNames) {
+    const QList<QPair<QString, bool>> cases{
+        {"wood.bmp", true},    {"dark wood.gif", true},
+        {".hidden.bmp", true}, {"", false},
+        {".", false},          {"..", false},
+        {"a/b.bmp", false},    {"/etc/passwd", false},
+        {"..\\b.bmp", false},  {"\nwood.bmp", false},
+        {"wood.bmp\r", false}, {QString("a") + QChar(0) + "b", false},
+    };
+    for (const auto &[name, bare] : cases)
+        EXPECT_EQ(SkinLoader::isBareFileName(name), bare) << name.toStdString();
+}
+
+TEST(SkinLoader, ColourSlices) {
+    const QList<QPair<QString, std::optional<quint32>>> cases{
+        {"&H00000FF&\r", 0xFF},
+        {"\n&H00000FF&\r", 0xFF},
+        {"&H0FFFFFF&\r", 0xFFFFFF},
+        {"Text1", 0},
+        {"", 0},
+        {"&H1000000&\r", std::nullopt},
+        {"&HFFFFFFFF&", std::nullopt},
+        {"-1", std::nullopt},
+        {"1e40", 1},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto &[slice, colour] : cases)
+        EXPECT_EQ(SkinLoader::colorOf(slice), colour) << slice.toStdString();
+}
+
+} // namespace

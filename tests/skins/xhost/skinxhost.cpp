@@ -1,0 +1,45 @@
+// Shows the player window on a real X server for x_shape_check.py and loads
+// a skin when told to. Protocol on stdin/stdout, one line each:
+//   -> "shown <window id>"   <- "load"   -> "loaded"   <- "quit"
+#include "fakebindings.h"
+#include "fonts.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: skinxhost SKIN.kvs\n");
+        return 2;
+    }
+    const QString skin = QString::fromLocal8Bit(argv[1]);
+    Fonts::install();
+    FakeBindings fake;
+    Form1 form(fake);
+    form.move(50, 40);
+    form.show();
+
+    QTextStream out(stdout);
+    QTimer::singleShot(300, [&] { out << "shown " << form.winId() << Qt::endl; });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64] = {};
+        const ssize_t n = read(STDIN_FILENO, line, sizeof line - 1);
+        const QByteArray command = QByteArray(line, n > 0 ? int(n) : 0).trimmed();
+        if (command == "load") {
+            fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skin));
+            form.Label20_Click();
+            // Let the new size and shape reach the server.
+            QTimer::singleShot(300, [&] { out << "loaded" << Qt::endl; });
+        } else {
+            app.quit();
+        }
+    });
+    return app.exec();
+}
