@@ -2,12 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace {
-
-constexpr char32_t Cr = U'\r';
-constexpr char32_t Lf = U'\n';
 
 bool isHexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -96,27 +92,43 @@ QByteArray SkinFileBytes(const QString &skinText) {
 }
 
 std::optional<QString> JoinSkinLines(const QByteArray &bytes) {
-    const std::u32string text = QString::fromUtf8(bytes).toStdU32String();
-    if (text.empty())
+    // CR and LF never occur inside a UTF-16 surrogate pair, so the lines can
+    // be found in UTF-16 units.
+    const QString text = QString::fromUtf8(bytes);
+    if (text.isEmpty())
         return std::nullopt;
-    std::u32string joined;
+    QString joined;
     joined.reserve(text.size() + 2);
-    size_t i = 0;
+    qsizetype i = 0;
     while (i < text.size()) {
-        const size_t lineEnd = text.find(Cr, i);
-        const size_t stop = lineEnd == std::u32string::npos ? text.size() : lineEnd;
-        joined.append(text, i, stop - i);
-        joined += U"\r\n";
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'), i);
+        const qsizetype stop = lineEnd < 0 ? text.size() : lineEnd;
+        joined.append(QStringView(text).sliced(i, stop - i));
+        joined.append(QLatin1String("\r\n"));
         i = stop;
         if (i < text.size()) { // at the CR; a CR LF is one line end
             ++i;
-            if (i < text.size() && text[i] == Lf)
+            if (i < text.size() && text[i] == QLatin1Char('\n'))
                 ++i;
         }
     }
-    joined.resize(joined.size() - 2);
-    return QString::fromStdU32String(joined);
+    joined.chop(2);
+    return joined;
 }
+
+namespace {
+
+// The UTF-16 index of the character (code point) `n`, counted from 0, or -1
+// when the text has fewer characters.
+qsizetype indexOfCharacter(const QString &text, qsizetype n) {
+    qsizetype i = 0;
+    for (; n > 0 && i < text.size(); --n)
+        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                                : 1;
+    return n == 0 && i <= text.size() ? i : -1;
+}
+
+} // namespace
 
 std::optional<SkinSlices> SliceSkinBytes(const QByteArray &bytes, QString *error) {
     const std::optional<QString> joined = JoinSkinLines(bytes);
@@ -125,16 +137,18 @@ std::optional<SkinSlices> SliceSkinBytes(const QByteArray &bytes, QString *error
             *error = QStringLiteral("The skin file is empty.");
         return std::nullopt;
     }
-    const std::u32string text = joined->toStdU32String();
-    if (text.size() < 24) {
+    const qsizetype at12 = indexOfCharacter(*joined, 12);
+    const qsizetype at24 = at12 < 0 ? -1 : indexOfCharacter(joined->sliced(at12), 12);
+    if (at24 < 0) {
         if (error)
             *error = QStringLiteral("The skin file is too short.");
         return std::nullopt;
     }
+    const QString tail = joined->sliced(at12);
     SkinSlices slices;
-    slices.foreground = QString::fromStdU32String(text.substr(0, 11));
-    slices.background = QString::fromStdU32String(text.substr(12, 11));
-    slices.pictureName = QString::fromStdU32String(text.substr(24));
+    slices.foreground = joined->first(indexOfCharacter(*joined, 11));
+    slices.background = tail.first(indexOfCharacter(tail, 11));
+    slices.pictureName = tail.sliced(at24);
     return slices;
 }
 
