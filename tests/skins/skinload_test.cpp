@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -303,6 +304,59 @@ TEST(SkinLoader, ColourSlices) {
     };
     for (const auto &[slice, colour] : cases)
         EXPECT_EQ(SkinLoader::colorOf(slice), colour) << slice.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every picture kind a skin may name gives the window the picture's size
+// and the outline of its opaque pixels.
+TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
+    const QImage expected = PictureFixtures::expected(kPictureSize, kKey, kBoxes);
+    const QString png = m_dir.filePath("reference.png");
+    ASSERT_TRUE(expected.save(png));
+    const auto convert = [&](const QString &name, const QString &format) {
+        return QProcess::execute("convert", {png, "-type", "TrueColor",
+                                             format + ":" + skinsDir() + "/" + name}) == 0;
+    };
+    ASSERT_TRUE(convert("p.bmp", "BMP3"));
+    ASSERT_TRUE(convert("p.dib", "BMP3"));
+    ASSERT_TRUE(convert("p.gif", "GIF"));
+    ASSERT_TRUE(convert("p.ico", "ICO"));
+    ASSERT_TRUE(convert("p.jpg", "JPG"));
+    write(skinsDir() + "/p.cur", PictureFixtures::cur(expected));
+    write(skinsDir() + "/p.emf", PictureFixtures::emf(kPictureSize, kKey, kBoxes));
+    // ImageMagick leaves a metafile's first column unpainted (white): with a
+    // white key that column is cut away like the rest of the background.
+    const QRgb white = qRgb(255, 255, 255);
+    write(skinsDir() + "/p.wmf", PictureFixtures::wmf(kPictureSize, white, kBoxes));
+
+    const QRegion exact = RegionFromPicture(expected);
+    for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg"}) {
+        SCOPED_TRACE(ext);
+        m_form = std::make_unique<Form1>(m_fake);
+        const QString name = QStringLiteral("p.") + ext;
+        load(goodSkin(name.toUtf8()));
+        EXPECT_EQ(m_form->size(), kPictureSize);
+        EXPECT_EQ(m_form->mask(), RegionFromPicture(PictureLoader::loadFile(skinsDir() + "/" + name)));
+        const QString kind = ext;
+        if (kind == "jpg")
+            continue; // its blended key colour gives no exact outline
+        if (kind == "emf" || kind == "wmf") {
+            // A renderer may move a box's edge by a pixel or two, no more.
+            EXPECT_TRUE(m_form->mask().contains(QRect(7, 7, 26, 16)));
+            EXPECT_TRUE(m_form->mask().contains(QRect(42, 12, 11, 24)));
+            EXPECT_FALSE(m_form->mask().intersects(QRect(0, 0, 3, 40)));
+            EXPECT_FALSE(m_form->mask().intersects(QRect(0, 0, 60, 3)));
+            int differing = 0;
+            for (const QRect &r : m_form->mask().xored(exact))
+                differing += r.width() * r.height();
+            EXPECT_LE(differing, 2 * 2 * (30 + 20 + 15 + 28)); // two pixels round each box
+        } else {
+            EXPECT_EQ(m_form->mask(), exact);
+        }
+    }
 }
 
 } // namespace
