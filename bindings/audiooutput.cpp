@@ -1,9 +1,27 @@
 #include "audiooutput.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <cstring>
 #include <mutex>
 
 namespace {
+
+// Every sound card has a node under /dev, and every sound server a socket or
+// an address; with none of them there is nothing to probe, and probing every
+// kind of sink in turn would cost tens of milliseconds for nothing.
+bool nothingToProbe() {
+    if (QFileInfo::exists(QStringLiteral("/dev/snd")) ||
+        QFileInfo::exists(QStringLiteral("/dev/dsp")) || qEnvironmentVariableIsSet("PULSE_SERVER"))
+        return false;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    for (const QString &socket :
+         {runtime + QStringLiteral("/pulse/native"), runtime + QStringLiteral("/pipewire-0"),
+          QStringLiteral("/run/pulse/native"), QStringLiteral("/var/run/pulse/native")})
+        if (socket.startsWith(QLatin1Char('/')) && QFileInfo::exists(socket))
+            return false;
+    return true;
+}
 
 // autoaudiosink picks its device when it goes to READY and, when no device
 // opens, quietly puts a fakesink inside itself. Opening it once tells both.
@@ -35,7 +53,7 @@ bool probeDevice() {
 bool AudioOutput::deviceAvailable() {
     static std::once_flag once;
     static bool available = false;
-    std::call_once(once, [] { available = probeDevice(); });
+    std::call_once(once, [] { available = !nothingToProbe() && probeDevice(); });
     return available;
 }
 
