@@ -339,7 +339,8 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
         const QString name = QStringLiteral("p.") + ext;
         load(goodSkin(name.toUtf8()));
         EXPECT_EQ(m_form->size(), kPictureSize);
-        EXPECT_EQ(m_form->mask(), RegionFromPicture(PictureLoader::loadFile(skinsDir() + "/" + name)));
+        EXPECT_EQ(m_form->mask(),
+                  RegionFromPicture(PictureLoader::loadFile(skinsDir() + "/" + name)));
         const QString kind = ext;
         if (kind == "jpg")
             continue; // its blended key colour gives no exact outline
