@@ -10,6 +10,7 @@
 #include "module1.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "playerdesktop.h"
 #include "shape.h"
 #include "skinloader.h"
 
@@ -77,6 +78,7 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     buildHiddenMembers();
     Form_Load();
     startTimers();
+    new PlayerDesktop(this); // keys, file drops, screen reader texts
 }
 
 Form1::~Form1() = default;
@@ -89,7 +91,6 @@ void Form1::buildFace() {
     picMainSkin = new PictureBox(this);
     picMainSkin->setObjectName(QStringLiteral("picMainSkin"));
     picMainSkin->move(0, 0);
-    picMainSkin->setPicture(builtInPicture());
 
     QWidget *p = picMainSkin;
     const QFont times = Fonts::timesNewRoman(8.25);
@@ -188,6 +189,9 @@ void Form1::buildFace() {
     knob.setColor(QPalette::Button, QColor::fromRgb(CommonDialog::rgbFromColor(0x0000FFFF)));
     Command1->setPalette(knob);
     Command1->setEnabled(false);
+
+    // Last, so that a start-up thread can have the image decoders ready.
+    picMainSkin->setPicture(builtInPicture());
 }
 
 void Form1::buildHiddenMembers() {
@@ -203,11 +207,11 @@ void Form1::buildHiddenMembers() {
     txtYear = hiddenField(this, QStringLiteral("txtYear"), QStringLiteral("Text2"), 100);
     txtComment = hiddenField(this, QStringLiteral("txtComment"), QStringLiteral("Text1"), 120);
     txtGenreCode = hiddenField(this, QStringLiteral("txtGenreCode"), QStringLiteral("Text1"), 140);
-    // A list that never gets entries, so no index but -1 can be selected.
+    // A list that never gets entries, so no index but -1 can be selected;
+    // with none selected it shows its name.
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setEditText(QStringLiteral("Combo1"));
+    Combo1->setPlaceholderText(QStringLiteral("Combo1"));
     Combo1->setGeometry(kHiddenLeft, 160, 60, 20);
     Combo1->hide();
     READER = new QPlainTextEdit(this);
@@ -263,6 +267,13 @@ void Form1::sendVolume() {
 
 void Form1::play() {
     m_mp3p->play();
+}
+
+void Form1::openFile(const QString &path) {
+    m_CommonDialog1->setFileName(path);
+    if (!m_mp3p->setFileName(m_CommonDialog1->FileName()))
+        return;
+    play();
 }
 
 void Form1::Label1_Click() {

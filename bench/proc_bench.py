@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Whole-process figures for Kovra against a reference measured in the same
+run, on the X server named by DISPLAY (the .sh scripts beside this start a
+private Xvfb and a session bus). Prints figures; judges nothing.
+
+  proc_bench.py startup  KOVRA REFERENCE [PAIRS]   launch until the window is mapped
+  proc_bench.py idle     KOVRA REFERENCE [SECONDS] CPU with nothing open, against
+                                                   the reference running three timers
+  proc_bench.py playback KOVRA MP3 [SECONDS]       CPU and memory while a looped MP3
+                                                   plays, against gst-launch-1.0 playbin
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display
+
+ENV = dict(os.environ, QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1", QT_ACCESSIBILITY="0",
+           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="0")
+W, H = 238, 206
+
+
+def launch_until_mapped(cmd, d, timeout=20.0):
+    """Starts cmd; returns (process, seconds until a W x H window was mapped)."""
+    root = d.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
+    while d.pending_events():
+        d.next_event()
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = start + timeout
+    while time.perf_counter() < deadline:
+        if d.pending_events() == 0:
+            time.sleep(0.0005)
+            continue
+        ev = d.next_event()
+        if ev.type != X.MapNotify:
+            continue
+        try:
+            geo = ev.window.get_geometry()
+        except Exception:
+            continue
+        if (geo.width, geo.height) == (W, H):
+            return proc, time.perf_counter() - start
+    proc.kill()
+    raise SystemExit("no %dx%d window was mapped by %s" % (W, H, cmd[0]))
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def cpu_seconds(pid):
+    """CPU time of all the process's threads, in seconds (scheduler's ns)."""
+    total = 0
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
+def rss_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def sample(pid, seconds):
+    """CPU share of one core over the interval, and the largest RSS seen."""
+    c0, t0, peak = cpu_seconds(pid), time.perf_counter(), 0.0
+    while time.perf_counter() - t0 < seconds:
+        peak = max(peak, rss_mb(pid))
+        time.sleep(0.25)
+    return 100 * (cpu_seconds(pid) - c0) / (time.perf_counter() - t0), peak
+
+
+def startup(kovra, reference, pairs=10):
+    d = display.Display()
+    times = {"kovra": [], "reference": []}
+    for _ in range(pairs):
+        for name, cmd in (("reference", [reference]), ("kovra", [kovra])):
+            proc, seconds = launch_until_mapped(cmd, d)
+            times[name].append(seconds)
+            stop(proc)
+    k, r = statistics.median(times["kovra"]), statistics.median(times["reference"])
+    print("start-up to mapped window, median of %d pairs: kovra %.1f ms, "
+          "minimal Qt window %.1f ms, ratio %.2fx (goal: within 1.3x)"
+          % (pairs, 1000 * k, 1000 * r, k / r))
+
+
+def idle(kovra, reference, seconds=20.0):
+    d = display.Display()
+    results = {}
+    for name, cmd in (("reference", [reference, "--timers"]), ("kovra", [kovra])):
+        proc, _ = launch_until_mapped(cmd, d)
+        time.sleep(2)  # past start-up
+        results[name] = sample(proc.pid, seconds)
+        stop(proc)
+    (k, krss), (r, rrss) = results["kovra"], results["reference"]
+    print("idle CPU over %.0f s: kovra %.3f %% of a core (%.1f MB), minimal Qt window "
+          "with three timers %.3f %% (%.1f MB), ratio %.2fx (goal: within 1.5x)"
+          % (seconds, k, krss, r, rrss, k / r if r > 0 else float("inf")))
+
+
+def click(win, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", str(win), str(x), str(y), "click", "1"],
+                   check=True, env=ENV)
+
+
+def find_named(d, name, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                             capture_output=True, text=True, env=ENV).stdout.split()
+        if out:
+            return int(out[0])
+        time.sleep(0.1)
+    return None
+
+
+def player_window(d):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "kovra"],
+                         capture_output=True, text=True, env=ENV).stdout.split()
+    for wid in out:
+        geo = d.create_resource_object("window", int(wid)).get_geometry()
+        if (geo.width, geo.height) == (W, H):
+            return int(wid)
+    raise SystemExit("player window not found")
+
+
+def playback(kovra, mp3, seconds=15.0):
+    d = display.Display()
+    mp3 = os.path.abspath(mp3)
+    proc, _ = launch_until_mapped([kovra], d)
+    win = player_window(d)
+    click(win, 30, 173)  # "No Loop": loop for the whole run
+    click(win, 30, 93)   # "Open"
+    dialog = find_named(d, "Open Music File...")
+    if dialog is None:
+        stop(proc)
+        raise SystemExit("the Open dialog did not show")
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "type", "--delay", "5", mp3], check=True, env=ENV)
+    subprocess.run(["xdotool", "key", "Return"], check=True, env=ENV)
+    time.sleep(2)  # the file opens and plays
+    kcpu, krss = sample(proc.pid, seconds)
+    stop(proc)
+
+    gst = subprocess.Popen(["gst-launch-1.0", "-q", "playbin", "uri=file://" + mp3,
+                            "audio-sink=fakesink sync=true"], env=ENV,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(2)
+    gcpu, grss = sample(gst.pid, seconds)
+    stop(gst)
+    print("playing an MP3 for %.0f s: kovra %.2f %% of a core, %.1f MB resident "
+          "(goals: 0.8 %%, 40 MB); gst-launch-1.0 playbin %.2f %%, %.1f MB; "
+          "ratios %.2fx CPU, %.2fx memory"
+          % (seconds, kcpu, krss, gcpu, grss, kcpu / gcpu if gcpu > 0 else float("inf"),
+             krss / grss if grss > 0 else float("inf")))
+
+
+if __name__ == "__main__":
+    mode, args = sys.argv[1], sys.argv[2:]
+    if mode == "startup":
+        startup(args[0], args[1], int(args[2]) if len(args) > 2 else 10)
+    elif mode == "idle":
+        idle(args[0], args[1], float(args[2]) if len(args) > 2 else 20.0)
+    elif mode == "playback":
+        playback(args[0], args[1], float(args[2]) if len(args) > 2 else 15.0)
+    else:
+        raise SystemExit(__doc__)
