@@ -35,6 +35,7 @@ TEST(PlaylistTextTest, LinesFromBytes) {
         {"only a line end", "\r\n", {""}},
         {"valid UTF-8", "/m/Caf\xc3\xa9/\xc3\x84rger.mp3\r\n", {u8"/m/Café/Ärger.mp3"}},
         {"Latin-1 when not UTF-8", "/m/Caf\xe9/\xc4rger.mp3\r\n", {u8"/m/Café/Ärger.mp3"}},
+        {"a byte order mark alone is an empty file", "\xef\xbb\xbf", {}},
         {"a byte order mark is no character", "\xef\xbb\xbf#EXTM3U\r\n", {"#EXTM3U"}},
         {"NUL bytes are kept by the reader",
          QByteArray("a\0b\r\n", 5),
