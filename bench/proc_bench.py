@@ -156,6 +156,11 @@ def playback(kovra, mp3, seconds=15.0):
     subprocess.run(["xdotool", "type", "--delay", "5", mp3], check=True, env=ENV)
     subprocess.run(["xdotool", "key", "Return"], check=True, env=ENV)
     time.sleep(2)  # the file opens and plays
+    # While an .mp3 plays, the caption names the song.
+    caption = d.create_resource_object("window", win).get_wm_name() or ""
+    if not caption.startswith("Kovra - "):
+        stop(proc)
+        raise SystemExit("kovra is not playing (caption %r)" % caption)
     kcpu, krss = sample(proc.pid, seconds)
     stop(proc)
 

@@ -173,7 +173,6 @@ void Form1::buildFace() {
     // Left arrow and wheel down turn the volume down, as on a slider (a
     // scroll bar's controls run the other way by default).
     HScroll1->setInvertedControls(false);
-    HScroll1->setAcceptDrops(true);
     HScroll1->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
     connect(HScroll1, &QScrollBar::sliderMoved, this, &Form1::HScroll1_Scroll);
@@ -432,10 +431,13 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        HScroll1_DragOver();
-        break;
     case QEvent::Drop:
-        HScroll1_DragDrop();
+        // Only seen if the bar takes drops, which it does not: a drop of
+        // files from the desktop over it goes on to the window.
+        if (event->type() == QEvent::Drop)
+            HScroll1_DragDrop();
+        else
+            HScroll1_DragOver();
         break;
     default:
         break;
