@@ -38,6 +38,31 @@ bool readHeader(const QByteArray &data, Header *h) {
     return true;
 }
 
+// The converter trusts the header's description and each record's size;
+// a metafile whose header or records reach past its end is refused here.
+// Returns the length up to and including the end-of-file record.
+qsizetype checkedLength(const QByteArray &data) {
+    const qint64 headerSize = quint32(i32(data, 4));
+    if (headerSize < kHeaderMinSize || headerSize > data.size() || headerSize % 4 != 0)
+        return 0;
+    const qint64 descriptionChars = quint32(i32(data, 60));
+    const qint64 descriptionOffset = quint32(i32(data, 64));
+    if (descriptionChars > 0 && (descriptionOffset < kHeaderMinSize ||
+                                 descriptionOffset + 2 * descriptionChars > headerSize))
+        return 0;
+    qint64 at = headerSize;
+    while (at + 8 <= data.size()) {
+        const quint32 type = quint32(i32(data, int(at)));
+        const qint64 size = quint32(i32(data, int(at + 4)));
+        if (size < 8 || size % 4 != 0 || at + size > data.size())
+            return 0;
+        at += size;
+        if (type == 14) // EMR_EOF
+            return qsizetype(at);
+    }
+    return 0;
+}
+
 // Pixels of the reference device per pixel at 96 dpi.
 double deviceScale(const Header &h) {
     if (h.deviceWidth <= 0 || h.mmWidth <= 0)
@@ -90,7 +115,13 @@ QImage EmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     if (!fits(size.width(), size.height(), maxBytes))
         return {};
 
-    QByteArray input = data; // the converter takes a writable buffer
+    const qsizetype length = checkedLength(data);
+    if (length == 0)
+        return {};
+    // The converter takes a writable buffer. Zeros after the end keep a
+    // record that reads a little past itself inside the buffer.
+    QByteArray input = data.left(length);
+    input.append(QByteArray(4096, '\0'));
     char empty[] = "";
     generatorOptions options{};
     options.nameSpace = empty;
@@ -102,7 +133,7 @@ QImage EmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     const Emf2Svg emf2svg = converter();
     if (!emf2svg)
         return {};
-    const int ok = emf2svg(input.data(), size_t(input.size()), &out, &outLength, &options);
+    const int ok = emf2svg(input.data(), size_t(length), &out, &outLength, &options);
     const QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
     free(out);
     if (!ok || svg.isEmpty())

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,4 +166,38 @@ TEST(PictureLoader, OversizedPicturesAreRefused) {
     // A large picture within the limit still loads.
     EXPECT_EQ(PictureLoader::loadData(PictureFixtures::emf(QSize(2048, 2048), kKey, kBoxes)).size(),
               QSize(2048, 2048));
+}
+
+// Inputs that once made a metafile converter read past its buffer (found by
+// fuzzing), kept in fixtures/: each is refused before it reaches it.
+TEST(PictureLoader, MetafilesThatOnceReadPastTheirEndAreRefused) {
+    const QDir fixtures(KOVRA_SOURCE_DIR "/tests/skins/fixtures");
+    const QStringList names = fixtures.entryList({"*.emf", "*.wmf"}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(PictureLoader::loadFile(fixtures.filePath(name)).isNull());
+    }
+    // The same header checks on hand-made faults of a good metafile.
+    const QByteArray good = PictureFixtures::emf(kSize, kKey, kBoxes);
+    ASSERT_FALSE(PictureLoader::loadData(good).isNull());
+    auto patched = [&](int offset, quint32 value) {
+        QByteArray d = good;
+        qToLittleEndian(value, d.data() + offset);
+        return d;
+    };
+    const QList<QPair<const char *, QByteArray>> cases{
+        {"description beyond the header",
+         patched(60, 8).replace(64, 4, QByteArray("\x50\0\0\0", 4))},
+        {"huge description offset",
+         patched(60, 1).replace(64, 4, QByteArray("\xff\xff\xff\x7f", 4))},
+        {"header larger than the file", patched(4, 0x10000)},
+        {"record larger than the file", patched(88 + 4, 0x7FFFFFF8)},
+        {"record size not a multiple of 4", patched(88 + 4, 13)},
+        {"no end record", good.left(good.size() - 20)},
+    };
+    for (const auto &[name, data] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(PictureLoader::loadData(data).isNull());
+    }
 }
