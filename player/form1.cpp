@@ -10,6 +10,7 @@
 #include "module1.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "playerdesktop.h"
 #include "shape.h"
 #include "skinloader.h"
 
@@ -77,6 +78,7 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     buildHiddenMembers();
     Form_Load();
     startTimers();
+    new PlayerDesktop(this); // keys, file drops, screen reader texts
 }
 
 Form1::~Form1() = default;
@@ -264,6 +266,13 @@ void Form1::sendVolume() {
 
 void Form1::play() {
     m_mp3p->play();
+}
+
+void Form1::openFile(const QString &path) {
+    m_CommonDialog1->setFileName(path);
+    if (!m_mp3p->setFileName(m_CommonDialog1->FileName()))
+        return;
+    play();
 }
 
 void Form1::Label1_Click() {

@@ -42,6 +42,9 @@ public:
     MediaPlayer &mp3p() { return *m_mp3p; }
     CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
     CommonDialog &so() { return *m_so; }
+    // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
+    // the window or opened by the desktop): it becomes the current file.
+    void openFile(const QString &path);
 
     // Puts a new picture on the face, then takes its size and its outline.
     void setSkinPicture(const QImage &picture);

@@ -1,6 +1,7 @@
 #include "displaycheck.h"
 #include "fonts.h"
 #include "form1.h"
+#include "playerdesktop.h"
 #include "realbindings.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     Fonts::install();
     RealBindings bindings;
     Form1 form(bindings);
+    PlayerDesktop::integrate(form); // desktop entry and MPRIS
     decoders.join();
     form.show();
     return QApplication::exec();

@@ -6,5 +6,6 @@ song="$work/tone.mp3"
 make_song "$song"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 start "$1"
-timeout 60 python3 "$(dirname "$0")/atspi_check.py" "file://$song" ||
+wait_until "$startup" listed || fail "kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
+timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "file://$song" ||
     fail "AT-SPI check; kovra said: $(cat "$work/kovra.log")"

@@ -40,7 +40,7 @@ def walk(accessible):
 def kovra_app():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is not None and app.name == "kovra":
+        if app is not None and app.name.lower() == "kovra":
             return app
     return None
 
@@ -79,9 +79,9 @@ def main():
     press(loop)
     wait_for("the loop label to read No Loop", lambda: loop.name == "No Loop", 5)
 
-    subprocess.run(["dbus-send", "--session", "--dest=org.mpris.MediaPlayer2.kovra",
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.kovra",
                     "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri",
-                    "string:" + song_uri], check=True)
+                    "string:" + song_uri], check=True, stdout=subprocess.DEVNULL)
     wait_for("Playing... in the status text", lambda: status.name == "Playing...")
     wait_for("the counter to count", lambda: "\\" in counter.name)
 

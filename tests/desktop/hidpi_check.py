@@ -51,18 +51,25 @@ def capture(kovra, scale):
     try:
         d = display.Display()
         window = None
-        deadline = time.time() + 15
+        deadline = time.time() + 60
         while window is None and time.time() < deadline:
             time.sleep(0.2)
             window = viewable_window_of(d, proc.pid)
         if window is None:
             fail("no Kovra window at scale %s" % scale)
-        time.sleep(1.0)  # the first paint
         g = window.get_geometry()
         inside = outline(window, g.width, g.height)
         pos = window.translate_coords(d.screen().root, 0, 0)
-        image = d.screen().root.get_image(-pos.x, -pos.y, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
-        pixels = image.data
+        # The face once painted: two grabs in a row that agree.
+        pixels = None
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            time.sleep(0.5)
+            grab = d.screen().root.get_image(-pos.x, -pos.y, g.width, g.height, X.ZPixmap,
+                                             0xFFFFFFFF).data
+            if grab == pixels:
+                break
+            pixels = grab
         d.close()
         return g.width, g.height, inside, pixels
     finally:

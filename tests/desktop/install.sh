@@ -42,5 +42,5 @@ done
 # The installed player runs and offers itself to the desktop.
 export QT_QPA_PLATFORM=offscreen
 start "$prefix/bin/kovra"
-wait_until 10 listed || fail "installed kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
+wait_until "$startup" listed || fail "installed kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
 echo "install: ok"

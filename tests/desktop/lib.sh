@@ -5,8 +5,6 @@ set -eu
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-export HOME="$work/home"
-mkdir "$HOME"
 pids=""
 
 cleanup() {
@@ -36,6 +34,10 @@ wait_until() {
     return 0
 }
 
+# How long a program may take to come up: the first start of GStreamer on a
+# busy machine scans its plugins.
+startup=60
+
 # start BINARY [ARGS...]: starts it in the background, output in $work/<name>.log.
 start() {
     "$@" >"$work/$(basename "$1").log" 2>&1 &
@@ -44,6 +46,11 @@ start() {
 }
 
 alive() { kill -0 "$1" 2>/dev/null; }
+# gone PID: the process has ended (a zombie not yet waited for counts).
+gone() {
+    state=$(ps -o stat= -p "$1" || true)
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+}
 
 # A 20-second MP3 with an ID3v1 tag: long enough to pause, play and stop.
 make_song() {

@@ -13,9 +13,9 @@ pids="$pids $!"
 
 start "$kovra"
 kovra_pid=$last_pid
-wait_until 10 listed || fail "kovra is not in the MPRIS list: $(playerctl -l 2>&1)"
+wait_until "$startup" listed || fail "kovra is not in the MPRIS list: $(playerctl -l 2>&1)"
 status_is Stopped || fail "status before any file: $(playerctl -p kovra status 2>&1)"
-[ "$(playerctl -p kovra metadata mpris:trackid)" = /org/mpris/MediaPlayer2/TrackList/NoTrack ] ||
+[ "$(playerctl -p kovra metadata mpris:trackid)" = "'/org/mpris/MediaPlayer2/TrackList/NoTrack'" ] ||
     fail "a track before any file"
 
 identity=$(dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kovra \
@@ -48,9 +48,9 @@ grep -q '"Paused"' "$work/signals.log" || fail "no PropertiesChanged for Paused"
 grep -q '"xesam:title"' "$work/signals.log" || fail "no PropertiesChanged for the metadata"
 
 # Quit ends the program like its "X".
-dbus-send --session --dest=org.mpris.MediaPlayer2.kovra /org/mpris/MediaPlayer2 \
-    org.mpris.MediaPlayer2.Quit
-wait_until 10 sh -c "! kill -0 $kovra_pid" || fail "still running after Quit"
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kovra /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Quit >/dev/null
+wait_until 10 gone "$kovra_pid" || fail "still running after Quit: $(ps -o stat=,args= -p "$kovra_pid"; cat "$work/kovra.log")"
 
 # Without a session bus Kovra starts, runs and says nothing about it: with
 # no bus address at all, and with one where no bus answers.

@@ -10,7 +10,7 @@ song="$work/tone.mp3"
 make_song "$song"
 
 # The outline as the X server shapes it, to compare with.
-"$here/../../scripts/with-xvfb" python3 "$here/hidpi_check.py" --outline "$kovra" \
+"$here/../../scripts/with-xvfb" /usr/bin/python3 "$here/hidpi_check.py" --outline "$kovra" \
     >"$work/outline.txt" || fail "no outline from X"
 
 # A flat desktop, so that every pixel of a window stands out.
@@ -40,11 +40,18 @@ export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 unset DISPLAY
 start "$kovra"
 kovra_pid=$last_pid
-wait_until 10 listed || fail "kovra did not come up on Wayland: $(cat "$work/kovra.log")"
-sleep 1.5
-shoot kovra
-python3 "$here/wayland_check.py" "$work/empty.png" "$work/kovra.png" "$work/outline.txt" ||
-    fail "Kovra on Wayland; it said: $(cat "$work/kovra.log")"
+wait_until "$startup" listed || fail "kovra did not come up on Wayland: $(cat "$work/kovra.log")"
+# Its first frame may take a moment on a busy machine.
+attempt=0
+while :; do
+    sleep 1
+    shoot kovra
+    /usr/bin/python3 "$here/wayland_check.py" "$work/empty.png" "$work/kovra.png" \
+        "$work/outline.txt" >"$work/check.log" 2>&1 && break
+    attempt=$((attempt + 1))
+    [ "$attempt" -lt 10 ] || fail "Kovra on Wayland: $(cat "$work/check.log"); it said: $(cat "$work/kovra.log")"
+done
+cat "$work/check.log"
 playerctl -p kovra open "file://$song"
 wait_until 10 status_is Playing || fail "not playing on Wayland"
 kill "$kovra_pid"
