@@ -4,6 +4,7 @@
 #include "clicklabel.h"
 #include "clsmp3info.h"
 #include "draglabel.h"
+#include "filedrop.h"
 #include "playlisttext.h"
 #include "shape.h"
 #include "textfield.h"
@@ -94,6 +95,8 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     connect(Label4, &ClickLabel::clicked, this, &Form3::Label4_Click);
     connect(Label11, &ClickLabel::clicked, this, &Form3::Label11_Click);
     connect(Label18, &ClickLabel::clicked, this, &Form3::Label18_Click);
+    new FileDrop(this, FileDrop::songSuffixes(), 32767,
+                 [this](const QStringList &paths) { addDroppedSongs(paths); });
 }
 
 Form3::~Form3() = default;
@@ -169,21 +172,41 @@ void Form3::Label2_Click() {
     m_bindings.messageBox().show(tr("Cannot save the playlist \"%1\": %2").arg(path, reason));
 }
 
-void Form3::Label1_Click() {
+// Add Song's first steps: the header line must be there.
+bool Form3::readyForSongs() {
     if (List1->count() == 0)
-        return;
+        return false;
     List1->setCurrentRow(0);
     List1->scrollToItem(List1->item(0));
     if (List1->item(0)->text() != QLatin1String(PlaylistText::header)) {
         m_bindings.messageBox().show(QStringLiteral("Please Make A New Playlist First"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void Form3::Label1_Click() {
+    if (!readyForSongs())
+        return;
     Song->setCancelError(true);
     Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|"));
     if (!Song->ShowOpen())
         return;
-    const QString path = Song->FileName();
+    addSong(Song->FileName());
+}
 
+// Songs dropped on the window: each is added as Add Song adds the song its
+// dialog returns, in order; one that cannot be read leaves the others.
+void Form3::addDroppedSongs(const QStringList &paths) {
+    if (!readyForSongs())
+        return;
+    for (const QString &path : paths) {
+        Song->setFileName(path);
+        addSong(path);
+    }
+}
+
+void Form3::addSong(const QString &path) {
     QString title;
     {
         clsMP3Info info;

@@ -24,6 +24,8 @@ public:
     ~Form3() override;
 
     QStringList lines() const;
+    // Songs dropped on the window, added as Add Song adds one.
+    void addDroppedSongs(const QStringList &paths);
 
 public slots:
     void Label3_Click();  // "New"
@@ -37,6 +39,8 @@ public slots:
 private:
     void replaceLines(const QStringList &lines);
     void appendLine(const QString &line);
+    bool readyForSongs();
+    void addSong(const QString &path);
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> addsong;  // measures the songs' lengths

@@ -1,0 +1,182 @@
+// The desktop's ways into the real windows, on the fake bindings: files
+// dropped on the player window and the playlist editor, the player's keys,
+// the screen reader's view of the label buttons, and what MPRIS sees.
+#include "clicklabel.h"
+#include "fakebindings.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form3.h"
+#include "playerdesktop.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct WindowsFixture : ::testing::Test {
+    QTemporaryDir dir;
+    FakeBindings fake;
+    std::unique_ptr<Form1> form;
+
+    void SetUp() override {
+        Fonts::install();
+        form = std::make_unique<Form1>(fake);
+        fake.player("mp3p").calls.clear();
+    }
+
+    QString file(const QString &name) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(200, 'x'));
+        return path;
+    }
+    static bool drop(QWidget *window, const QStringList &paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        // As the window system sends them: the drag enters, then drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+        return event.isAccepted();
+    }
+    void key(int k) {
+        QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &event);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowsFixture, ADropOnThePlayerIsAConfirmedOpenOfThatFile) {
+    const QString song = file("dropped song.mp3");
+    ASSERT_TRUE(drop(form.get(), {song}));
+    EXPECT_EQ(form->currentFile(), song) << "the Open dialog's file name becomes it";
+    EXPECT_EQ(fake.player("mp3p").calls, (QStringList{"setFileName(" + song + ")", "play()"}));
+    EXPECT_TRUE(fake.dialog("CommonDialog1").shows.isEmpty()) << "no dialog is shown";
+
+    // A player that cannot open the file ends the command before play.
+    fake.player("mp3p").calls.clear();
+    fake.player("mp3p").fail << "setFileName";
+    const QString other = file("broken.wav");
+    drop(form.get(), {other});
+    EXPECT_EQ(form->currentFile(), other);
+    EXPECT_EQ(fake.player("mp3p").calls, QStringList{"setFileName(" + other + ")"});
+}
+
+TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
+    auto &mp3p = fake.player("mp3p");
+    key(Qt::Key_Space);
+    EXPECT_EQ(mp3p.calls.filter("play()").size(), 1) << mp3p.calls.join(' ').toStdString();
+    mp3p.playState = MediaPlayer::Playing;
+    mp3p.calls.clear();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(mp3p.calls.contains("pause()")) << mp3p.calls.join(' ').toStdString();
+    mp3p.calls.clear();
+    key(Qt::Key_S);
+    EXPECT_TRUE(mp3p.calls.contains("stop()"));
+    EXPECT_TRUE(mp3p.calls.contains("setPosition(0)")) << mp3p.calls.join(' ').toStdString();
+
+    auto *loop = form->findChild<ClickLabel *>("Label8");
+    key(Qt::Key_L);
+    EXPECT_EQ(loop->text(), "Loop");
+    EXPECT_TRUE(mp3p.calls.contains("setPlayCount(9999999)"));
+
+    mp3p.calls.clear();
+    key(Qt::Key_Left);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(mp3p.calls.filter("setVolume").last(), "setVolume(-400)")
+        << mp3p.calls.join(' ').toStdString();
+
+    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/m/a.mp3")};
+    key(Qt::Key_O);
+    EXPECT_EQ(fake.dialog("CommonDialog1").shows.size(), 1);
+    EXPECT_EQ(form->currentFile(), "/m/a.mp3");
+}
+
+TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
+    const QList<ClickLabel *> labels = form->findChildren<ClickLabel *>();
+    ASSERT_GE(labels.size(), 13);
+    for (ClickLabel *label : labels) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button) << label->objectName().toStdString();
+        EXPECT_EQ(iface->text(QAccessible::Name), label->text())
+            << label->objectName().toStdString();
+    }
+    for (const char *live : {"Label9", "Label17"}) {
+        auto *label = form->findChild<QWidget *>(live);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description).isEmpty())
+            << live;
+    }
+}
+
+TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
+    PlayerDesktop *desktop = form->findChild<PlayerDesktop *>();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->track().file.isEmpty());
+    EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before any file";
+
+    const QString song = file("tagged.mp3");
+    fake.player("mp3p").durations[song] = 215.73;
+    desktop->openFile(song);
+    form->findChild<QLineEdit *>("txtTitle")->setText("Intro");
+    form->findChild<QLineEdit *>("txtArtist")->setText("Band");
+    const MediaControl::Track track = desktop->track();
+    EXPECT_EQ(track.file, song);
+    EXPECT_EQ(track.title, "Intro");
+    EXPECT_EQ(track.artist, "Band");
+    EXPECT_EQ(track.length, 215.73);
+    EXPECT_EQ(desktop->volume(), -5);
+
+    fake.player("mp3p").calls.clear();
+    desktop->pause();
+    desktop->play();
+    desktop->stop();
+    EXPECT_EQ(fake.player("mp3p").calls,
+              (QStringList{"pause()", "play()", "stop()", "setPosition(0)"}));
+}
+
+TEST_F(WindowsFixture, SongsDroppedOnTheEditorAreAddedInOrderUnderTheHeaderRule) {
+    Form3 *editor = form->form3();
+    const QString a = file("a.mp3");
+    const QString b = file("b.mp3");
+    auto &addsong = fake.player("addsong");
+    addsong.durations[a] = 215.73;
+    addsong.durations[b] = 180;
+
+    // A new editor has no header: the message of Add Song, nothing added.
+    ASSERT_TRUE(drop(editor, {a, b}));
+    EXPECT_EQ(editor->lines(), QStringList{"Playlist Pure Text"});
+    ASSERT_EQ(fake.messages().messages().size(), 1);
+    EXPECT_EQ(fake.messages().messages().first().prompt, "Please Make A New Playlist First");
+
+    editor->Label3_Click(); // New
+    drop(editor, {b, a});
+    EXPECT_EQ(editor->lines(), (QStringList{"#EXTM3U", "#EXTINF:180,", b, "#EXTINF:215,", a}));
+    EXPECT_EQ(fake.messages().messages().size(), 1);
+    EXPECT_EQ(fake.dialog("Song").shows.size(), 0);
+
+    // A song the player cannot open is left out; the others go in.
+    addsong.fail << "setFileName";
+    const QString c = file("c.mp3");
+    drop(editor, {c});
+    EXPECT_EQ(editor->lines().size(), 5);
+}
