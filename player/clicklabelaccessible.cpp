@@ -19,8 +19,11 @@ QStringList ClickLabelAccessible::actionNames() const {
 }
 
 void ClickLabelAccessible::doAction(const QString &actionName) {
+    // Queued, as a button's animated click is: the command may open a modal
+    // dialog, and the screen reader waits for this call to return.
     if (actionName == pressAction())
-        static_cast<ClickLabel *>(widget())->click();
+        QMetaObject::invokeMethod(static_cast<ClickLabel *>(widget()), &ClickLabel::click,
+                                  Qt::QueuedConnection);
     else
         QAccessibleWidget::doAction(actionName);
 }

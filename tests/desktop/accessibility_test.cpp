@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ TEST(ClickLabelAccessibility, IsAButtonNamedByItsCaptionThatPressClicks) {
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 0) << "the click waits for the event loop";
+    QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(iface->parent()->object(), &window);
 }

@@ -2,7 +2,8 @@
 # install.sh BUILD_DIR: installs the build into a temporary prefix and checks
 # what the desktop finds there: both programs, valid desktop entries and
 # AppStream metainfo, the icons at every size; then the installed Kovra starts
-# and shows up in the session's MPRIS list (run under dbus-run-session).
+# shows up in the session's MPRIS list and loads a sample skin (run under
+# scripts/with-xvfb and dbus-run-session).
 . "$(dirname "$0")/lib.sh"
 build=$1
 prefix="$work/prefix"
@@ -39,8 +40,16 @@ for id in org.kovra.Kovra org.kovra.KovraSkinner; do
     done
 done
 
-# The installed player runs and offers itself to the desktop.
-export QT_QPA_PLATFORM=offscreen
+# The installed player runs, offers itself to the desktop, and finds a
+# sample skin's picture in its data folder: the skin file is elsewhere and
+# names the picture only (run under scripts/with-xvfb, for the dialog).
+[ -f "$prefix/share/kovra/skins/ember.bmp" ] || fail "no sample skins installed"
+cp "$prefix/share/kovra/skins/ember.kvs" "$work/"
+size=$(identify -format '%wx%h' "$prefix/share/kovra/skins/ember.bmp")
+export XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$work/data"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 start "$prefix/bin/kovra"
 wait_until "$startup" listed || fail "installed kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
+timeout 60 /usr/bin/python3 "$(dirname "$0")/skin_check.py" "$work/ember.kvs" "$size" ||
+    fail "installed kovra did not load the sample skin; it said: $(cat "$work/kovra.log")"
 echo "install: ok"
