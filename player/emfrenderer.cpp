@@ -14,6 +14,8 @@ namespace {
 constexpr quint32 kHeaderType = 1;
 constexpr quint32 kSignature = 0x464D4520; // " EMF"
 constexpr int kHeaderMinSize = 88;
+constexpr quint32 kEof = 14;
+constexpr quint32 kSetMetaRgn = 67; // draws nothing
 
 qint64 i32(const QByteArray &data, int offset) {
     return qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(data.constData()) + offset);
@@ -38,29 +40,46 @@ bool readHeader(const QByteArray &data, Header *h) {
     return true;
 }
 
-// The converter trusts the header's description and each record's size;
-// a metafile whose header or records reach past its end is refused here.
-// Returns the length up to and including the end-of-file record.
-qsizetype checkedLength(const QByteArray &data) {
+bool isTextRecord(quint32 type) {
+    // EXTTEXTOUTA/W, POLYTEXTOUTA/W, SMALLTEXTOUT
+    return type == 83 || type == 84 || type == 96 || type == 97 || type == 108;
+}
+
+// What the converter is given: the metafile up to and including its
+// end-of-file record, with text records turned into records that draw
+// nothing, followed by zeros; empty when the metafile is refused.
+// The converter trusts the header's description and each record's size, so
+// a metafile whose header or records reach past its end is refused. For
+// text it asks the font library and then shuts that library down, under the
+// feet of the program's own fonts; a skin picture is drawn without its text.
+QByteArray prepared(const QByteArray &data) {
     const qint64 headerSize = quint32(i32(data, 4));
     if (headerSize < kHeaderMinSize || headerSize > data.size() || headerSize % 4 != 0)
-        return 0;
+        return {};
     const qint64 descriptionChars = quint32(i32(data, 60));
     const qint64 descriptionOffset = quint32(i32(data, 64));
     if (descriptionChars > 0 && (descriptionOffset < kHeaderMinSize ||
                                  descriptionOffset + 2 * descriptionChars > headerSize))
-        return 0;
+        return {};
+    QByteArray out = data;
     qint64 at = headerSize;
     while (at + 8 <= data.size()) {
         const quint32 type = quint32(i32(data, int(at)));
         const qint64 size = quint32(i32(data, int(at + 4)));
         if (size < 8 || size % 4 != 0 || at + size > data.size())
-            return 0;
+            return {};
+        if (isTextRecord(type))
+            qToLittleEndian<quint32>(kSetMetaRgn, out.data() + at);
         at += size;
-        if (type == 14) // EMR_EOF
-            return qsizetype(at);
+        if (type == kEof) {
+            out.truncate(qsizetype(at));
+            // Zeros after the end keep a record that reads a little past
+            // itself inside the buffer.
+            out.append(QByteArray(4096, '\0'));
+            return out;
+        }
     }
-    return 0;
+    return {};
 }
 
 // Pixels of the reference device per pixel at 96 dpi.
@@ -115,13 +134,10 @@ QImage EmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     if (!fits(size.width(), size.height(), maxBytes))
         return {};
 
-    const qsizetype length = checkedLength(data);
-    if (length == 0)
+    QByteArray input = prepared(data); // the converter takes a writable buffer
+    if (input.isEmpty())
         return {};
-    // The converter takes a writable buffer. Zeros after the end keep a
-    // record that reads a little past itself inside the buffer.
-    QByteArray input = data.left(length);
-    input.append(QByteArray(4096, '\0'));
+    const qsizetype length = input.size() - 4096;
     char empty[] = "";
     generatorOptions options{};
     options.nameSpace = empty;

@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -169,9 +172,9 @@ TEST(PictureLoader, OversizedPicturesAreRefused) {
 }
 
 // Inputs that once made a metafile converter read past its buffer (found by
-// fuzzing), kept in fixtures/: each is refused before it reaches it.
+// fuzzing), kept in fixtures/refused/: each is refused before it reaches it.
 TEST(PictureLoader, MetafilesThatOnceReadPastTheirEndAreRefused) {
-    const QDir fixtures(KOVRA_SOURCE_DIR "/tests/skins/fixtures");
+    const QDir fixtures(KOVRA_SOURCE_DIR "/tests/skins/fixtures/refused");
     const QStringList names = fixtures.entryList({"*.emf", "*.wmf"}, QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString &name : names) {
@@ -200,4 +203,27 @@ TEST(PictureLoader, MetafilesThatOnceReadPastTheirEndAreRefused) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(PictureLoader::loadData(data).isNull());
     }
+}
+
+// The metafile converter shuts the font library down after drawing text,
+// under the feet of the program's own fonts. Text records are left out, the
+// rest of the picture is drawn, and the program's fonts keep working.
+TEST(PictureLoader, MetafileTextLeavesTheProgramsFontsAlone) {
+    QFont font("DejaVu Sans");
+    font.setPointSize(11);
+    const int before = QFontMetrics(font).horizontalAdvance("Kovra");
+    ASSERT_GT(before, 0);
+    // Twice: the second time the program's font library holds caches made
+    // while the first picture was drawn.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(
+            PictureLoader::loadFile(KOVRA_SOURCE_DIR "/tests/skins/fixtures/emf-text-record.emf")
+                .isNull());
+    QFont other("Liberation Serif");
+    other.setPointSize(13);
+    EXPECT_GT(QFontMetrics(other).horizontalAdvance("Skin"), 0);
+    QImage canvas(80, 30, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    p.setFont(other);
+    p.drawText(5, 20, "Kovra");
 }
