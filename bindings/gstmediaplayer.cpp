@@ -43,6 +43,10 @@ double seconds(gint64 nanoseconds) {
 struct GstMediaPlayer::Impl {
     SinkFactory sinkFactory;
     GstElement *playbin = nullptr;
+    // The audio sink as handed to playbin: the window asks for the position
+    // every few tens of milliseconds, and asking the sink itself spares a
+    // walk through every bin of the pipeline on each tick.
+    GstElement *sink = nullptr;
     GstBus *bus = nullptr;
     PlaySequence sequence;
     std::vector<std::optional<double>> lengths; // per entry, once known
@@ -72,6 +76,8 @@ GstMediaPlayer::Impl::~Impl() {
     gst_element_set_state(playbin, GST_STATE_NULL);
     g_signal_handlers_disconnect_by_data(playbin, this);
     gst_object_unref(bus);
+    if (sink)
+        gst_object_unref(sink);
     gst_object_unref(playbin);
 }
 
@@ -84,8 +90,10 @@ bool GstMediaPlayer::Impl::createPipeline() {
     if (!playbin)
         return false;
     gst_object_ref_sink(playbin);
-    if (GstElement *sink = sinkFactory ? sinkFactory() : AudioOutput::createSink())
+    if ((sink = sinkFactory ? sinkFactory() : AudioOutput::createSink())) {
+        gst_object_ref_sink(sink);
         g_object_set(playbin, "audio-sink", sink, nullptr);
+    }
     // Audio only, and the volume applied in the pipeline rather than handed
     // to the sound server, so that a volume number always means the same gain.
     gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio+soft-volume");
@@ -161,15 +169,14 @@ bool GstMediaPlayer::Impl::openEntry(PlaySequence::Slot slot) {
 // A preroll without any audio stream (a video or a picture) leaves the
 // audio sink without caps.
 bool GstMediaPlayer::Impl::sinkHasAudio() {
-    GstElement *sink = nullptr;
-    g_object_get(playbin, "audio-sink", &sink, nullptr);
+    if (!sink) // playbin made its own
+        g_object_get(playbin, "audio-sink", &sink, nullptr);
     if (!sink)
         return false;
     GstPad *pad = gst_element_get_static_pad(sink, "sink");
     const bool hasAudio = pad && gst_pad_has_current_caps(pad);
     if (pad)
         gst_object_unref(pad);
-    gst_object_unref(sink);
     return hasAudio;
 }
 
@@ -355,7 +362,7 @@ std::optional<double> GstMediaPlayer::position() {
     if (d->state == NoFile)
         return std::nullopt;
     gint64 position = 0;
-    if (!gst_element_query_position(d->playbin, GST_FORMAT_TIME, &position))
+    if (!gst_element_query_position(d->sink ? d->sink : d->playbin, GST_FORMAT_TIME, &position))
         return std::nullopt;
     double result = std::max(0.0, seconds(position));
     if (const std::optional<double> length = d->entryLength(d->sequence.current().index))
