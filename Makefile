@@ -21,7 +21,11 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
+# Leaks that outside libraries keep on purpose are listed in tests/lsan.supp;
+# libraries built without frame pointers need the slow unwinder to be matched.
 test-asan:
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF"
 
 install: build

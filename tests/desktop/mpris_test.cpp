@@ -7,6 +7,7 @@
 
 #include <QDBusObjectPath>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,22 +115,22 @@ TEST_F(MprisFixture, MetadataNamesTheCurrentFileFromTheTagFields) {
 TEST_F(MprisFixture, CommandsRunTheLabelHandlers) {
     struct Case {
         std::optional<qint32> state;
-        void (MprisPlayer::*method)();
+        std::function<void(MprisPlayer &)> method;
         QString call;
     } cases[] = {
-        {MediaPlayer::Stopped, &MprisPlayer::Play, "play"},
-        {MediaPlayer::Playing, &MprisPlayer::Pause, "pause"},
-        {MediaPlayer::Playing, &MprisPlayer::Stop, "stop"},
-        {MediaPlayer::Playing, &MprisPlayer::PlayPause, "pause"},
-        {MediaPlayer::Paused, &MprisPlayer::PlayPause, "play"},
-        {MediaPlayer::Stopped, &MprisPlayer::PlayPause, "play"},
-        {MediaPlayer::NoFile, &MprisPlayer::PlayPause, "play"},
-        {std::nullopt, &MprisPlayer::PlayPause, "play"},
+        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.Play(); }, "play"},
+        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Pause(); }, "pause"},
+        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Stop(); }, "stop"},
+        {MediaPlayer::Playing, [](MprisPlayer &p) { p.PlayPause(); }, "pause"},
+        {MediaPlayer::Paused, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {MediaPlayer::NoFile, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {std::nullopt, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
     };
     for (const Case &c : cases) {
         control.calls.clear();
         control.state = c.state;
-        (player->*c.method)();
+        c.method(*player);
         EXPECT_EQ(control.calls, QStringList{c.call}) << c.call.toStdString();
     }
 }

@@ -93,7 +93,13 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
 }
 
 // Opening file after file reuses one pipeline: no thread or descriptor
-// more after 200 opens than after the first few.
+// more after 200 opens than after the first few. Under AddressSanitizer,
+// which unwinds the stack of every allocation, fewer rounds show the same.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kOpens = 50;
+#else
+constexpr int kOpens = 200;
+#endif
 TEST(GstResources, ManyOpensKeepThreadsAndDescriptorsFlat) {
     const QString files[] = {mediaFile("tone-1s.wav"), mediaFile("tone-1s-cbr.mp3"),
                              mediaFile("tone-3s.au"), mediaFile("melody-3s.mid")};
@@ -117,7 +123,7 @@ TEST(GstResources, ManyOpensKeepThreadsAndDescriptorsFlat) {
     QThread::msleep(100);
     const qsizetype threads = entriesIn("/proc/self/task");
     const qsizetype descriptors = entriesIn("/proc/self/fd");
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < kOpens; ++i)
         openRound(i);
     QThread::msleep(100);
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
