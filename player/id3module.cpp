@@ -13,11 +13,12 @@ QString errnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Reads or writes all `size` bytes at `offset`; false with errno set on
-// the first failure, or with EIO when a read ends early.
-bool readAll(int fd, char *data, size_t size, off_t offset) {
+// Reads or writes all `size` bytes at `offset` with pread or pwrite; false
+// with errno set on the first failure, or with EIO when a transfer ends early.
+template <typename Buffer, typename Transfer>
+bool transferAll(Transfer transfer, int fd, Buffer *data, size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, offset);
+        const ssize_t n = transfer(fd, data, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -32,21 +33,12 @@ bool readAll(int fd, char *data, size_t size, off_t offset) {
     return true;
 }
 
+bool readAll(int fd, char *data, size_t size, off_t offset) {
+    return transferAll(::pread, fd, data, size, offset);
+}
+
 bool writeAll(int fd, const char *data, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
+    return transferAll(::pwrite, fd, data, size, offset);
 }
 
 bool syncData(int fd) {

@@ -2,6 +2,8 @@
 
 // Files written by the playlist tests themselves.
 
+#include "testfiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,16 +11,8 @@
 #include <QString>
 
 namespace PlaylistFiles {
-inline bool write(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray read(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestFiles::read;
+using TestFiles::write;
 
 // Some audio-like bytes and then an ID3v1 tag whose title field holds
 // `title` padded to 30 bytes with `pad`.

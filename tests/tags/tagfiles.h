@@ -2,6 +2,8 @@
 
 // Byte fixtures for the tag tests: files written by the tests themselves.
 
+#include "testfiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -32,16 +34,8 @@ inline QByteArray audio(int size) {
     return out;
 }
 
-inline bool write(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray read(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestFiles::read;
+using TestFiles::write;
 
 // A regular file whose reported size (4096) is larger than what a read
 // returns: the reader passes its check and then fails to read. Empty when
