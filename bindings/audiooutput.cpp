@@ -3,9 +3,21 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstring>
+#include <gst/audio/gstaudiobasesink.h>
+#include <gst/audio/gstaudiodecoder.h>
 #include <mutex>
 
 namespace {
+
+// An MP3 decoder hands on every frame (26 ms) as a buffer of its own, and
+// every buffer costs the streaming threads a wake-up or two on its way
+// through the queue to the sink. Decoders gather their output to this much
+// instead; playback and positions are not affected, a volume change reaches
+// the sink at most this much later.
+constexpr gint64 DecoderOutputNs = 100 * GST_MSECOND;
+// A sound card's ring buffer is refilled in segments of this length (the
+// default is 10 ms): a quarter of its default 200 ms of buffering.
+constexpr gint64 DeviceSegmentUs = 50 * 1000;
 
 // Every sound card has a node under /dev, and every sound server a socket or
 // an address; with none of them there is nothing to probe, and probing every
@@ -61,7 +73,15 @@ GstElement *AudioOutput::createSink() {
     if (deviceAvailable())
         return gst_element_factory_make("autoaudiosink", nullptr);
     GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+    // Holding on to the last buffer is only for looking at it afterwards.
     if (sink)
-        g_object_set(sink, "sync", TRUE, nullptr);
+        g_object_set(sink, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
     return sink;
+}
+
+void AudioOutput::configure(GstElement *element) {
+    if (GST_IS_AUDIO_DECODER(element))
+        g_object_set(element, "min-latency", DecoderOutputNs, nullptr);
+    else if (GST_IS_AUDIO_BASE_SINK(element))
+        g_object_set(element, "latency-time", DeviceSegmentUs, nullptr);
 }

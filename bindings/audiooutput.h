@@ -11,4 +11,7 @@ public:
     static bool deviceAvailable();
     // A new, floating sink element for one pipeline.
     static GstElement *createSink();
+    // Sets up an element of the decoding or output path as it is added to
+    // the pipeline (playbin's element-setup signal): fewer, larger buffers.
+    static void configure(GstElement *element);
 };

@@ -115,6 +115,8 @@ void GstMediaPlayer::Impl::onAboutToFinish(GstElement *playbin, gpointer data) {
 void GstMediaPlayer::Impl::onElementSetup(GstElement *, GstElement *element, gpointer) {
     if (MidiSynth::isSynth(element))
         MidiSynth::configure(element);
+    else
+        AudioOutput::configure(element);
 }
 
 bool GstMediaPlayer::Impl::waitForPreroll() {
