@@ -14,7 +14,7 @@ namespace {
 // through the queue to the sink. Decoders gather their output to this much
 // instead; playback and positions are not affected, a volume change reaches
 // the sink at most this much later.
-constexpr gint64 DecoderOutputNs = 100 * GST_MSECOND;
+constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 // A sound card's ring buffer is refilled in segments of this length (the
 // default is 10 ms): a quarter of its default 200 ms of buffering.
 constexpr gint64 DeviceSegmentUs = 50 * 1000;
