@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <wand/MagickWand.h>
 
@@ -9,29 +10,69 @@ namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 
-void startMagick(qint64 maxBytes) {
-    static bool started = false;
-    if (!started) {
-        MagickWandGenesis();
-        started = true;
-    }
+// ImageMagick is opened on the first metafile rather than linked: most runs
+// never draw one, and loading it with its dependencies at every start cost
+// milliseconds and megabytes. Opened locally, its names stay out of the way
+// of the other metafile library (see emfrenderer.cpp).
+#define KOVRA_MAGICK_FUNCTIONS(F)                                                                  \
+    F(MagickWandGenesis)                                                                           \
+    F(MagickSetResourceLimit)                                                                      \
+    F(NewMagickWand)                                                                               \
+    F(DestroyMagickWand)                                                                           \
+    F(NewPixelWand)                                                                                \
+    F(DestroyPixelWand)                                                                            \
+    F(PixelSetColor)                                                                               \
+    F(MagickSetBackgroundColor)                                                                    \
+    F(MagickSetResolution)                                                                         \
+    F(MagickSetAntialias)                                                                          \
+    F(MagickSetFormat)                                                                             \
+    F(MagickReadImageBlob)                                                                         \
+    F(MagickResetIterator)                                                                         \
+    F(MagickNextImage)                                                                             \
+    F(MagickGetImageWidth)                                                                         \
+    F(MagickGetImageHeight)                                                                        \
+    F(MagickExportImagePixels)
+
+struct Magick {
+#define KOVRA_MAGICK_MEMBER(name) decltype(&::name) name = nullptr;
+    KOVRA_MAGICK_FUNCTIONS(KOVRA_MAGICK_MEMBER)
+#undef KOVRA_MAGICK_MEMBER
+};
+
+// The library's functions, or null when it is missing (no metafile can be
+// drawn then). Started once.
+const Magick *magick() {
+    static const std::unique_ptr<const Magick> loaded = []() -> std::unique_ptr<const Magick> {
+        void *lib = dlopen("libMagickWand-6.Q16.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return nullptr;
+        auto m = std::make_unique<Magick>();
+#define KOVRA_MAGICK_LOOKUP(name)                                                                  \
+    if (!(m->name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))))                       \
+        return nullptr;
+        KOVRA_MAGICK_FUNCTIONS(KOVRA_MAGICK_LOOKUP)
+#undef KOVRA_MAGICK_LOOKUP
+        m->MagickWandGenesis();
+        return m;
+    }();
+    return loaded.get();
+}
+
+const Magick *startMagick(qint64 maxBytes) {
+    const Magick *m = magick();
+    if (!m)
+        return nullptr;
     // ImageMagick refuses, instead of allocating, any canvas past these; a
     // metafile may declare any extent it likes.
     const auto pixels = MagickSizeType(maxBytes / 4);
-    MagickSetResourceLimit(AreaResource, pixels);
-    MagickSetResourceLimit(MemoryResource, MagickSizeType(maxBytes));
-    MagickSetResourceLimit(MapResource, MagickSizeType(maxBytes));
-    MagickSetResourceLimit(DiskResource, 0);
-    MagickSetResourceLimit(WidthResource, 32767);
-    MagickSetResourceLimit(HeightResource, 32767);
+    m->MagickSetResourceLimit(AreaResource, pixels);
+    m->MagickSetResourceLimit(MemoryResource, MagickSizeType(maxBytes));
+    m->MagickSetResourceLimit(MapResource, MagickSizeType(maxBytes));
+    m->MagickSetResourceLimit(DiskResource, 0);
+    m->MagickSetResourceLimit(WidthResource, 32767);
+    m->MagickSetResourceLimit(HeightResource, 32767);
+    return m;
 }
-
-struct WandDeleter {
-    void operator()(MagickWand *w) const { DestroyMagickWand(w); }
-};
-struct PixelDeleter {
-    void operator()(PixelWand *p) const { DestroyPixelWand(p); }
-};
 
 bool fits(qint64 width, qint64 height, qint64 maxBytes) {
     return width > 0 && height > 0 && width <= 32767 && height <= 32767 &&
@@ -62,22 +103,26 @@ QImage WmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     const QSize declared = declaredSize(data);
     if (declared.isValid() && !fits(declared.width(), declared.height(), maxBytes))
         return {};
-    startMagick(maxBytes);
+    const Magick *m = startMagick(maxBytes);
+    if (!m)
+        return {};
 
-    std::unique_ptr<MagickWand, WandDeleter> wand(NewMagickWand());
-    std::unique_ptr<PixelWand, PixelDeleter> white(NewPixelWand());
-    PixelSetColor(white.get(), "white");
-    MagickSetBackgroundColor(wand.get(), white.get());
-    MagickSetResolution(wand.get(), 96, 96);
-    MagickSetAntialias(wand.get(), MagickFalse);
-    MagickSetFormat(wand.get(), "WMF");
-    if (MagickReadImageBlob(wand.get(), data.constData(), size_t(data.size())) == MagickFalse)
+    const auto destroyWand = [m](MagickWand *w) { m->DestroyMagickWand(w); };
+    const auto destroyPixel = [m](PixelWand *p) { m->DestroyPixelWand(p); };
+    std::unique_ptr<MagickWand, decltype(destroyWand)> wand(m->NewMagickWand(), destroyWand);
+    std::unique_ptr<PixelWand, decltype(destroyPixel)> white(m->NewPixelWand(), destroyPixel);
+    m->PixelSetColor(white.get(), "white");
+    m->MagickSetBackgroundColor(wand.get(), white.get());
+    m->MagickSetResolution(wand.get(), 96, 96);
+    m->MagickSetAntialias(wand.get(), MagickFalse);
+    m->MagickSetFormat(wand.get(), "WMF");
+    if (m->MagickReadImageBlob(wand.get(), data.constData(), size_t(data.size())) == MagickFalse)
         return {};
-    MagickResetIterator(wand.get());
-    if (MagickNextImage(wand.get()) == MagickFalse)
+    m->MagickResetIterator(wand.get());
+    if (m->MagickNextImage(wand.get()) == MagickFalse)
         return {};
-    const qint64 w = qint64(MagickGetImageWidth(wand.get()));
-    const qint64 h = qint64(MagickGetImageHeight(wand.get()));
+    const qint64 w = qint64(m->MagickGetImageWidth(wand.get()));
+    const qint64 h = qint64(m->MagickGetImageHeight(wand.get()));
     if (!fits(w, h, maxBytes))
         return {};
     QImage image(int(w), int(h), QImage::Format_ARGB32);
@@ -86,8 +131,8 @@ QImage WmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     // BGRA bytes are QImage's ARGB32 words on a little-endian machine; the
     // rows of a QImage of 4-byte pixels are never padded.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA export assumes little endian");
-    if (MagickExportImagePixels(wand.get(), 0, 0, size_t(w), size_t(h), "BGRA", CharPixel,
-                                image.bits()) == MagickFalse)
+    if (m->MagickExportImagePixels(wand.get(), 0, 0, size_t(w), size_t(h), "BGRA", CharPixel,
+                                   image.bits()) == MagickFalse)
         return {};
     // The metafile's own unpainted pixels come out transparent; show them
     // on white, as a window would.
