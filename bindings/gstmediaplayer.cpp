@@ -165,6 +165,10 @@ bool GstMediaPlayer::Impl::openEntry(PlaySequence::Slot slot) {
         return false;
     }
     entryLength(slot.index);
+    // A sink with a volume of its own (a sound server's stream) takes
+    // playbin's volume, but a new stream for the next entry starts from the
+    // server's idea of it: give it ours again.
+    g_object_set(playbin, "volume", gain, nullptr);
     return true;
 }
 

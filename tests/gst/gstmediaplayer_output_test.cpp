@@ -4,6 +4,8 @@
 #include "mediafixtures.h"
 #include "probesink.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,25 @@ TEST(GstOutput, VolumeChangesWhileOpen) {
     ASSERT_TRUE(player.play());
     ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
     EXPECT_NEAR(probe.stats().rmsDb(), -15.05 - 10.0, 0.5);
+}
+
+// The volume holds for every entry of a playlist, not only the first.
+TEST(GstOutput, VolumeHoldsAcrossPlaylistEntries) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile list(dir.filePath("two.m3u"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((mediaFile("tone-1s.wav") + "\n" + mediaFile("tone-2s.wav") + "\n").toUtf8());
+    list.close();
+    ProbeSink probe;
+    GstMediaPlayer player([&probe] { return probe.create(); });
+    ASSERT_TRUE(player.setVolume(-1000));
+    ASSERT_TRUE(player.setFileName(list.fileName()));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    const ProbeSink::Stats stats = probe.stats();
+    EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 2 * 1152.0);
+    EXPECT_NEAR(stats.rmsDb(), -15.05 - 10.0, 0.5);
 }
 
 // Repeats follow without a gap: the output is the file's samples n times

@@ -1,0 +1,42 @@
+# soundserver.sh KOVRA: what a sound server really plays. Kovra runs against
+# a private PulseAudio whose only output is a null sink; a two-entry
+# playlist, opened over MPRIS, must come out at the start-up volume (-5 dB)
+# in both entries, not only in the first.
+. "$(dirname "$0")/lib.sh"
+kovra=$1
+
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+export HOME="$work/home"
+mkdir -p "$HOME"
+pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no -n \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=cap rate=44100" \
+    -L module-always-sink >"$work/pulse.log" 2>&1 &
+pids="$pids $!"
+wait_until 20 pactl info || fail "no sound server"
+pactl set-default-sink cap
+
+# Two entries of two seconds each, a sine at -6 dBFS peak.
+sox -q -n -r 44100 -c 2 "$work/a.wav" synth 2 sine 440 vol 0.5
+sox -q -n -r 44100 -c 2 "$work/b.wav" synth 2 sine 660 vol 0.5
+printf '%s\n%s\n' "$work/a.wav" "$work/b.wav" >"$work/list.m3u"
+
+QT_QPA_PLATFORM=offscreen start "$kovra"
+wait_until "$startup" sh -c 'playerctl -l | grep -q kovra' || fail "Kovra not on the bus"
+
+# peak SECONDS: the peak level in dB of what the null sink plays meanwhile.
+peak() {
+    timeout "$1" parec -d cap.monitor --format=s16le --rate=44100 --channels=2 \
+        --latency-msec=20 >"$work/rec.raw" 2>/dev/null || true
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/rec.raw" -n stats 2>&1 |
+        awk '/^Pk lev dB/ { print $4 }'
+}
+
+playerctl -p kovra open "file://$work/list.m3u"
+sleep 0.5
+first=$(peak 1)
+sleep 1.2
+second=$(peak 1)
+echo "first entry: $first dB, second entry: $second dB (expected about -11 dB)"
+awk -v a="$first" -v b="$second" 'BEGIN {
+    ok = a > -12 && a < -10 && b > -12 && b < -10
+    exit ok ? 0 : 1 }' || fail "the playlist's entries did not play at the set volume"
