@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstring>
-#include <gst/audio/gstaudiobasesink.h>
-#include <gst/audio/gstaudiodecoder.h>
 #include <mutex>
 
 namespace {
@@ -18,6 +16,15 @@ constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 // A sound card's ring buffer is refilled in segments of this length (the
 // default is 10 ms): a quarter of its default 200 ms of buffering.
 constexpr gint64 DeviceSegmentUs = 50 * 1000;
+
+// The base classes are looked up by name: linking GStreamer's audio library
+// for two type checks would load it, and the libraries it needs, at every
+// start of the player. Once an element of such a class exists, so does the
+// class.
+bool isA(GstElement *element, const char *typeName) {
+    const GType type = g_type_from_name(typeName);
+    return type != 0 && g_type_is_a(G_OBJECT_TYPE(element), type);
+}
 
 // Every sound card has a node under /dev, and every sound server a socket or
 // an address; with none of them there is nothing to probe, and probing every
@@ -80,8 +87,8 @@ GstElement *AudioOutput::createSink() {
 }
 
 void AudioOutput::configure(GstElement *element) {
-    if (GST_IS_AUDIO_DECODER(element))
+    if (isA(element, "GstAudioDecoder"))
         g_object_set(element, "min-latency", DecoderOutputNs, nullptr);
-    else if (GST_IS_AUDIO_BASE_SINK(element))
+    else if (isA(element, "GstAudioBaseSink"))
         g_object_set(element, "latency-time", DeviceSegmentUs, nullptr);
 }
