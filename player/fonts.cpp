@@ -23,7 +23,10 @@ QFont Fonts::timesNewRoman(qreal pointSize, bool bold) {
     font.setBold(bold);
     // The stand-in has the same advances but rounds a pixel wider at this
     // size, enough to clip the last letter of captions laid out to fit.
-    if (!QFontDatabase::hasFamily(kTimes))
+    // Asked once: each lookup runs fontconfig's substitutions again, and
+    // the window makes its fonts one by one at start.
+    static const bool haveTimes = QFontDatabase::hasFamily(kTimes);
+    if (!haveTimes)
         font.setLetterSpacing(QFont::PercentageSpacing, 96);
     return font;
 }
@@ -31,7 +34,8 @@ QFont Fonts::timesNewRoman(qreal pointSize, bool bold) {
 QFont Fonts::impact(qreal pointSize) {
     QFont font(kImpact);
     font.setPointSizeF(pointSize);
-    if (!QFontDatabase::hasFamily(kImpact))
+    static const bool haveImpact = QFontDatabase::hasFamily(kImpact);
+    if (!haveImpact)
         font.setBold(true);
     return font;
 }
