@@ -1,7 +1,8 @@
 #!/bin/sh
 # CPU and resident memory of Kovra while a looped MP3 plays (to the null
 # output when the machine has no audio device), against gst-launch-1.0
-# playbin on the same file. Usage: bench/playback.sh [BUILD_DIR] [SECONDS]
+# playbin on the same file; once opened through the Open dialog, once over
+# D-Bus (MPRIS OpenUri) without it. Usage: bench/playback.sh [BUILD_DIR] [SECONDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}

@@ -7,7 +7,8 @@ private Xvfb and a session bus). Prints figures; judges nothing.
   proc_bench.py idle     KOVRA REFERENCE [SECONDS] CPU with nothing open, against
                                                    the reference running three timers
   proc_bench.py playback KOVRA MP3 [SECONDS]       CPU and memory while a looped MP3
-                                                   plays, against gst-launch-1.0 playbin
+                                                   plays (opened with the dialog and
+                                                   without), against gst-launch-1.0 playbin
 """
 import os
 import statistics
@@ -141,28 +142,52 @@ def player_window(d):
     raise SystemExit("player window not found")
 
 
-def playback(kovra, mp3, seconds=15.0):
-    d = display.Display()
-    mp3 = os.path.abspath(mp3)
-    proc, _ = launch_until_mapped([kovra], d)
-    win = player_window(d)
-    click(win, 30, 173)  # "No Loop": loop for the whole run
+def open_with_dialog(d, win, mp3):
     click(win, 30, 93)   # "Open"
-    dialog = find_named(d, "Open Music File...")
-    if dialog is None:
-        stop(proc)
-        raise SystemExit("the Open dialog did not show")
+    if find_named(d, "Open Music File...") is None:
+        return "the Open dialog did not show"
     time.sleep(0.5)
     subprocess.run(["xdotool", "type", "--delay", "5", mp3], check=True, env=ENV)
     subprocess.run(["xdotool", "key", "Return"], check=True, env=ENV)
+    return None
+
+
+def open_over_dbus(d, win, mp3):
+    """As the desktop's media controls or a file manager would: no dialog."""
+    result = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.kovra",
+         "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri",
+         "string:file://" + mp3], env=ENV, capture_output=True, text=True)
+    return None if result.returncode == 0 else "OpenUri failed: " + result.stderr.strip()
+
+
+def kovra_playing(kovra, mp3, seconds, how):
+    """CPU and peak RSS of Kovra looping mp3, opened by how(display, window, mp3)."""
+    d = display.Display()
+    proc, _ = launch_until_mapped([kovra], d)
+    win = player_window(d)
+    click(win, 30, 173)  # "No Loop": loop for the whole run
+    failure = how(d, win, mp3)
+    if failure:
+        stop(proc)
+        raise SystemExit(failure)
     time.sleep(2)  # the file opens and plays
     # While an .mp3 plays, the caption names the song.
     caption = d.create_resource_object("window", win).get_wm_name() or ""
     if not caption.startswith("Kovra - "):
         stop(proc)
         raise SystemExit("kovra is not playing (caption %r)" % caption)
-    kcpu, krss = sample(proc.pid, seconds)
+    result = sample(proc.pid, seconds)
     stop(proc)
+    return result
+
+
+def playback(kovra, mp3, seconds=15.0):
+    mp3 = os.path.abspath(mp3)
+    kcpu, krss = kovra_playing(kovra, mp3, seconds, open_with_dialog)
+    # The same without the Open dialog, whose code and caches stay resident
+    # once it has been shown: what the player itself costs.
+    ncpu, nrss = kovra_playing(kovra, mp3, seconds, open_over_dbus)
 
     gst = subprocess.Popen(["gst-launch-1.0", "-q", "playbin", "uri=file://" + mp3,
                             "audio-sink=fakesink sync=true"], env=ENV,
@@ -175,6 +200,10 @@ def playback(kovra, mp3, seconds=15.0):
           "ratios %.2fx CPU, %.2fx memory"
           % (seconds, kcpu, krss, gcpu, grss, kcpu / gcpu if gcpu > 0 else float("inf"),
              krss / grss if grss > 0 else float("inf")))
+    print("the same opened without the Open dialog (over D-Bus): kovra %.2f %% of a core, "
+          "%.1f MB resident; ratios %.2fx CPU, %.2fx memory"
+          % (ncpu, nrss, ncpu / gcpu if gcpu > 0 else float("inf"),
+             nrss / grss if grss > 0 else float("inf")))
 
 
 if __name__ == "__main__":
