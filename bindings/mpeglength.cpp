@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <memory>
 #include <mpg123.h>
 
 bool MpegLength::isMpegName(const QString &fileName) {
@@ -15,6 +17,47 @@ bool MpegLength::isMpegName(const QString &fileName) {
 }
 
 namespace {
+
+// libmpg123 is opened on the first scan rather than linked: the player
+// starts without it, and by the time a file is opened GStreamer's decoder
+// has usually loaded it already. The names go through the header's macros
+// (large file variants), so that each is looked up as the header means it.
+#define KOVRA_MPG123_FUNCTIONS(F)                                                                  \
+    F(mpg123_new)                                                                                  \
+    F(mpg123_delete)                                                                               \
+    F(mpg123_param)                                                                                \
+    F(mpg123_replace_reader_handle)                                                                \
+    F(mpg123_open_handle)                                                                          \
+    F(mpg123_getformat)                                                                            \
+    F(mpg123_scan)                                                                                 \
+    F(mpg123_length)                                                                               \
+    F(mpg123_close)
+#define KOVRA_MPG123_NAME(name) #name
+#define KOVRA_MPG123_EXPANDED_NAME(name) KOVRA_MPG123_NAME(name)
+
+struct Mpg123 {
+#define KOVRA_MPG123_MEMBER(name) decltype(&::name) name = nullptr;
+    KOVRA_MPG123_FUNCTIONS(KOVRA_MPG123_MEMBER)
+#undef KOVRA_MPG123_MEMBER
+};
+
+// The library's functions, or null when it cannot be opened.
+const Mpg123 *mpg123() {
+    static const std::unique_ptr<const Mpg123> loaded = []() -> std::unique_ptr<const Mpg123> {
+        void *lib = dlopen("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return nullptr;
+        auto m = std::make_unique<Mpg123>();
+#define KOVRA_MPG123_LOOKUP(name)                                                                  \
+    if (!(m->name =                                                                                \
+              reinterpret_cast<decltype(&::name)>(dlsym(lib, KOVRA_MPG123_EXPANDED_NAME(name)))))  \
+        return nullptr;
+        KOVRA_MPG123_FUNCTIONS(KOVRA_MPG123_LOOKUP)
+#undef KOVRA_MPG123_LOOKUP
+        return m;
+    }();
+    return loaded.get();
+}
 
 // The file mapped into memory: mpg123 reads frame by frame, and a read()
 // per frame made the scan of a 10-minute file cost twice what it does now.
@@ -50,29 +93,32 @@ std::optional<double> MpegLength::scan(const QString &fileName) {
     MappedFile mapped{file.map(0, file.size()), file.size(), 0};
     if (!mapped.data)
         return std::nullopt;
+    const Mpg123 *m = mpg123();
+    if (!m)
+        return std::nullopt;
     int error = MPG123_OK;
-    mpg123_handle *handle = mpg123_new(nullptr, &error);
+    mpg123_handle *handle = m->mpg123_new(nullptr, &error);
     if (!handle)
         return std::nullopt;
     // ADD_FLAGS keeps the default gapless flag, so the LAME tag's delay and
     // padding are taken off as the decoder in the pipeline does.
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    m->mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     std::optional<double> seconds;
-    if (mpg123_replace_reader_handle(handle, MappedFile::read, MappedFile::seek, nullptr) ==
+    if (m->mpg123_replace_reader_handle(handle, MappedFile::read, MappedFile::seek, nullptr) ==
             MPG123_OK &&
-        mpg123_open_handle(handle, &mapped) == MPG123_OK) {
+        m->mpg123_open_handle(handle, &mapped) == MPG123_OK) {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
-            mpg123_scan(handle) == MPG123_OK) {
-            const off_t samples = mpg123_length(handle);
+        if (m->mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
+            m->mpg123_scan(handle) == MPG123_OK) {
+            const off_t samples = m->mpg123_length(handle);
             // Garbage can yield a "length" of a few negative samples.
             if (samples > 0)
                 seconds = double(samples) / double(rate);
         }
-        mpg123_close(handle);
+        m->mpg123_close(handle);
     }
-    mpg123_delete(handle);
+    m->mpg123_delete(handle);
     return seconds;
 }
