@@ -23,20 +23,22 @@ printf '%s\n%s\n' "$work/a.wav" "$work/b.wav" >"$work/list.m3u"
 QT_QPA_PLATFORM=offscreen start "$kovra"
 wait_until "$startup" sh -c 'playerctl -l | grep -q kovra' || fail "Kovra not on the bus"
 
-# peak SECONDS: the peak level in dB of what the null sink plays meanwhile.
-peak() {
-    timeout "$1" parec -d cap.monitor --format=s16le --rate=44100 --channels=2 \
-        --latency-msec=20 >"$work/rec.raw" 2>/dev/null || true
-    sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/rec.raw" -n stats 2>&1 |
-        awk '/^Pk lev dB/ { print $4 }'
-}
-
+# Everything the null sink plays while the list runs, its silent ends cut
+# off, should be the two entries back to back: about 4 s.
 playerctl -p kovra open "file://$work/list.m3u"
-sleep 0.5
-first=$(peak 1)
-sleep 1.2
-second=$(peak 1)
-echo "first entry: $first dB, second entry: $second dB (expected about -11 dB)"
-awk -v a="$first" -v b="$second" 'BEGIN {
-    ok = a > -12 && a < -10 && b > -12 && b < -10
+timeout 7 parec -d cap.monitor --format=s16le --rate=44100 --channels=2 \
+    --latency-msec=20 >"$work/rec.raw" 2>/dev/null || true
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/rec.raw" "$work/rec.wav" \
+    silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse
+length=$(soxi -D "$work/rec.wav")
+# peak START: the peak level in dB of one second of the recording.
+peak() {
+    sox "$work/rec.wav" -n trim "$1" 1 stats 2>&1 | awk '/^Pk lev dB/ { print $4 }'
+}
+first=$(peak 0.3)
+second=$(awk -v l="$length" 'BEGIN { print l - 1.3 }')
+second=$(peak "$second")
+echo "heard $length s: first entry $first dB, second entry $second dB (expected about -11 dB)"
+awk -v l="$length" -v a="$first" -v b="$second" 'BEGIN {
+    ok = l > 3.5 && l < 4.6 && a > -12 && a < -10 && b > -12 && b < -10
     exit ok ? 0 : 1 }' || fail "the playlist's entries did not play at the set volume"
