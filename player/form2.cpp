@@ -7,18 +7,13 @@
 #include "messagebox.h"
 #include "shape.h"
 #include "textfield.h"
+#include "fonts.h"
 #include "twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace {
-QFont timesNewRoman() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 template <typename W>
 W *place(W *widget, const char *name, double left, double top, double width, double height) {
     widget->setObjectName(QLatin1String(name));
@@ -30,14 +25,14 @@ W *place(W *widget, const char *name, double left, double top, double width, dou
 template <typename L>
 L *caption(L *label, const char *name, double left, double top, double width, double height) {
     place(label, name, left, top, width, height);
-    label->setFont(timesNewRoman());
+    label->setFont(Fonts::timesNewRoman(8.25));
     return label;
 }
 
 QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width,
                double height) {
     auto *edit = place(new QLineEdit(parent), name, left, top, width, height);
-    edit->setFont(timesNewRoman());
+    edit->setFont(Fonts::timesNewRoman(8.25));
     return edit;
 }
 } // namespace

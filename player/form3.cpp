@@ -5,6 +5,7 @@
 #include "clsmp3info.h"
 #include "draglabel.h"
 #include "filedrop.h"
+#include "fonts.h"
 #include "playlisttext.h"
 #include "shape.h"
 #include "textfield.h"
@@ -16,12 +17,6 @@
 #include <QSaveFile>
 
 namespace {
-QFont labelFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 template <class Label>
 Label *place(Label *label, const char *name, const QRect &geometry, bool centred = false) {
     label->setObjectName(QLatin1String(name));
@@ -81,7 +76,7 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
                           static_cast<QLabel *>(Label3), static_cast<QLabel *>(Label7),
                           static_cast<QLabel *>(Label2), static_cast<QLabel *>(Label1),
                           static_cast<QLabel *>(Label4)})
-        label->setFont(labelFont());
+        label->setFont(Fonts::timesNewRoman(8.25));
 
     Text1 = new QLineEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));

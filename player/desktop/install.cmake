@@ -1,11 +1,2 @@
-# Kovra's desktop entry, icons and AppStream metainfo, installed where the
-# desktop looks for them.
-set(KOVRA_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR})
-install(FILES ${KOVRA_DESKTOP_DIR}/org.kovra.Kovra.desktop DESTINATION share/applications)
-install(FILES ${KOVRA_DESKTOP_DIR}/org.kovra.Kovra.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${KOVRA_DESKTOP_DIR}/org.kovra.Kovra.svg
-        DESTINATION share/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
-    install(FILES ${KOVRA_DESKTOP_DIR}/icons/${size}x${size}/org.kovra.Kovra.png
-            DESTINATION share/icons/hicolor/${size}x${size}/apps)
-endforeach()
+# Kovra's desktop entry, icons and AppStream metainfo.
+kovra_install_desktop_data(org.kovra.Kovra ${CMAKE_CURRENT_LIST_DIR})
