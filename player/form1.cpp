@@ -7,10 +7,10 @@
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
-#include "module1.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
 #include "playerdesktop.h"
+#include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
 

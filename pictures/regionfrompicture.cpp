@@ -1,4 +1,4 @@
-#include "module1.h"
+#include "regionfrompicture.h"
 
 #include <QList>
 #include <QRect>
