@@ -1,9 +1,12 @@
 #include "commondialog.h"
 
+bool CommonDialog::ShowOpen() {
+    return showFile(FileMode::Open);
+}
 
-bool CommonDialog::ShowOpen() { return showFile(FileMode::Open); }
-
-bool CommonDialog::ShowSave() { return showFile(FileMode::Save); }
+bool CommonDialog::ShowSave() {
+    return showFile(FileMode::Save);
+}
 
 bool CommonDialog::ShowColor() {
     const std::optional<quint32> chosen = runColorDialog(m_color);

@@ -1,23 +1,15 @@
 #pragma once
 
-#include "commondialog.h"
+#include "dialogbindings.h"
 #include "mediaplayer.h"
-#include "messagebox.h"
 
 #include <QString>
 #include <memory>
 
-class QWidget;
-
-// Where the windows get their outside controls from: the real GStreamer and
-// Qt dialogs in the programs, in-memory fakes in the window tests. The name is
-// the instance's name on its window ("mp3p", "addsong", "CommonDialog1", "so",
-// "Song", "common1", "b", "f", "p", "sa"); the fakes script and record by it.
-class Bindings {
+// Where the player's windows get their outside controls from: the media
+// players ("mp3p", "addsong") besides the dialogs and message boxes. Real
+// GStreamer and Qt dialogs in the program, in-memory fakes in the tests.
+class Bindings : public DialogBindings {
 public:
-    virtual ~Bindings() = default;
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) = 0;
-    virtual std::unique_ptr<CommonDialog> createCommonDialog(QWidget *parent,
-                                                             const QString &name) = 0;
-    virtual MessageBox &messageBox() = 0;
 };

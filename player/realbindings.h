@@ -1,16 +1,18 @@
 #pragma once
 
 #include "bindings.h"
-#include "qtmessagebox.h"
+#include "qtdialogbindings.h"
 
-// The programs' bindings: GStreamer playback, Qt dialogs and message boxes.
+// The program's bindings: GStreamer playback, Qt dialogs and message boxes.
 class RealBindings : public Bindings {
 public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) override;
     std::unique_ptr<CommonDialog> createCommonDialog(QWidget *parent,
-                                                     const QString &name) override;
-    MessageBox &messageBox() override { return m_messageBox; }
+                                                     const QString &name) override {
+        return m_dialogs.createCommonDialog(parent, name);
+    }
+    MessageBox &messageBox() override { return m_dialogs.messageBox(); }
 
 private:
-    QtMessageBox m_messageBox;
+    QtDialogBindings m_dialogs;
 };

@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "bindings.h"
+#include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "statefield.h"
@@ -30,7 +30,7 @@ std::optional<QColor> windowColour(const QString &text) {
 
 } // namespace
 
-Form1::Form1(Bindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
+Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Skin Maker for Kovra"));
     resize(pixels(3015), pixels(1200));

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-class Bindings;
+class DialogBindings;
 class CommonDialog;
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ class StateField;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(Bindings &bindings, QWidget *parent = nullptr);
+    explicit Form1(DialogBindings &bindings, QWidget *parent = nullptr);
     ~Form1() override;
 
     void Command1_Click(); // BackColor
@@ -35,7 +35,7 @@ private:
     // after a cancel, the previous) colour's literal in it.
     void takeColour(CommonDialog &dialog, StateField *field);
 
-    Bindings &m_bindings;
+    DialogBindings &m_bindings;
     QPushButton *m_command1;
     QPushButton *m_command2;
     QPushButton *m_command3;

@@ -1,4 +1,4 @@
-#include "fakebindings.h"
+#include "fakedialogbindings.h"
 #include "qtcommondialog.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ TEST(CommonDialogFilter, TurnsBarSeparatedTextIntoQtNameFilters) {
 }
 
 TEST(CommonDialogCancel, KeepsValuesAndFailsOnlyWithCancelError) {
-    FakeBindings fake;
+    FakeDialogBindings fake;
     auto dialog = fake.createCommonDialog(nullptr, "d");
     fake.dialog("d").answers = {FakeCommonDialog::Answer::file("/music/a.mp3"),
                                 FakeCommonDialog::Answer::cancel(),
@@ -51,7 +51,7 @@ TEST(CommonDialogCancel, KeepsValuesAndFailsOnlyWithCancelError) {
 }
 
 TEST(CommonDialogCancel, ColourKeepsPreviousChoice) {
-    FakeBindings fake;
+    FakeDialogBindings fake;
     auto dialog = fake.createCommonDialog(nullptr, "b");
     fake.dialog("b").answers = {FakeCommonDialog::Answer::cancel(),
                                 FakeCommonDialog::Answer::colour(0x0000FF),

@@ -1,4 +1,4 @@
-#include "fakebindings.h"
+#include "fakedialogbindings.h"
 #include "form1.h"
 #include "shape.h"
 #include "skinfileio.h"
@@ -63,7 +63,7 @@ protected:
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    FakeBindings fake;
+    FakeDialogBindings fake;
     Form1 form;
 };
 

@@ -1,32 +1,34 @@
 #pragma once
 
 #include "bindings.h"
-#include "fakecommondialog.h"
+#include "fakedialogbindings.h"
 #include "fakemediaplayer.h"
-#include "fakemessagebox.h"
 
 #include <QHash>
 #include <memory>
 
-// Bindings for window tests. Scripts and records are kept per instance name,
-// so a test can prepare a dialog before its window exists and read a
-// player's calls after its window was discarded.
+// Bindings for the player's window tests: fake media players beside the fake
+// dialogs, kept per instance name like them, so a test can read a player's
+// calls after its window was discarded.
 class FakeBindings : public Bindings {
 public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) override;
     std::unique_ptr<CommonDialog> createCommonDialog(QWidget *parent,
-                                                     const QString &name) override;
-    MessageBox &messageBox() override { return m_messageBox; }
+                                                     const QString &name) override {
+        return m_dialogs.createCommonDialog(parent, name);
+    }
+    MessageBox &messageBox() override { return m_dialogs.messageBox(); }
 
     FakeMediaPlayer::State &player(const QString &name);
-    FakeCommonDialog::State &dialog(const QString &name);
-    FakeMessageBox &messages() { return m_messageBox; }
+    FakeCommonDialog::State &dialog(const QString &name) { return m_dialogs.dialog(name); }
+    FakeMessageBox &messages() { return m_dialogs.messages(); }
     // How many instances of that name were made so far.
-    int created(const QString &name) const { return m_created.value(name); }
+    int created(const QString &name) const {
+        return m_created.value(name) + m_dialogs.created(name);
+    }
 
 private:
     QHash<QString, std::shared_ptr<FakeMediaPlayer::State>> m_players;
-    QHash<QString, std::shared_ptr<FakeCommonDialog::State>> m_dialogs;
     QHash<QString, int> m_created;
-    FakeMessageBox m_messageBox;
+    FakeDialogBindings m_dialogs;
 };

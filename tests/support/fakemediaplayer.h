@@ -13,8 +13,8 @@
 class FakeMediaPlayer : public MediaPlayer {
 public:
     struct State {
-        QStringList calls;   // e.g. "setFileName(/a.mp3)", "play()", "setVolume(-500)"
-        QSet<QString> fail;  // operation names that fail: "play", "position", ...
+        QStringList calls;  // e.g. "setFileName(/a.mp3)", "play()", "setVolume(-500)"
+        QSet<QString> fail; // operation names that fail: "play", "position", ...
         double position = 0;
         double duration = 0;
         qint32 playState = NoFile;
