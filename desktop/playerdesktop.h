@@ -1,40 +1,36 @@
 #pragma once
 
-#include "mediacontrol.h"
-
 #include <QObject>
 
-class Form1;
+class MediaControl;
 class MprisService;
+class QTimer;
+class QWidget;
 
-// What the desktop adds to the player window: its keys, files dropped on it,
-// descriptions for screen readers, and (integrate) the MPRIS player.
-// Every command goes through the window's own labels and Open steps.
-class PlayerDesktop : public QObject, public MediaControl {
+// What the desktop adds to the player: its keys, files dropped on its
+// window, descriptions for screen readers, and (integrate) the MPRIS player.
+// Every command goes to the player through its MediaControl.
+class PlayerDesktop : public QObject {
     Q_OBJECT
 public:
-    explicit PlayerDesktop(Form1 *form);
+    // The parts of the player's window the desktop works on itself.
+    struct Window {
+        QWidget *window = nullptr;    // keys and drops are taken here
+        QWidget *status = nullptr;    // the status text, described for screen readers
+        QWidget *counter = nullptr;   // the seconds counter, likewise
+        QTimer *statusTick = nullptr; // MPRIS takes its snapshots on this rhythm
+    };
+
+    PlayerDesktop(MediaControl &control, const Window &window, QObject *parent = nullptr);
 
     // For the program only: names its desktop entry (the shells' link from
     // window to menu entry and icon) and offers the player on the session
     // bus when there is one, quietly otherwise. Whether it is on the bus.
-    static bool integrate(Form1 &form);
-
-    std::optional<qint32> playState() override;
-    Track track() override;
-    std::optional<double> position() override;
-    int volume() override;
-    void play() override;
-    void pause() override;
-    void stop() override;
-    void openFile(const QString &path) override;
-    void raise() override;
-    void quit() override;
+    bool integrate();
+    MprisService *mpris() const { return m_mpris; }
 
 private:
-    void click(const char *label);
-    QString fieldText(const char *name) const;
-
-    Form1 *m_form;
+    MediaControl &m_control;
+    Window m_window;
     MprisService *m_mpris = nullptr;
 };

@@ -1,32 +1,36 @@
 #include "playerkeys.h"
 
-#include "clicklabel.h"
+#include "mediacontrol.h"
 #include "mediaplayer.h"
 
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QWidget>
 
-PlayerKeys::PlayerKeys(QWidget *window, MediaPlayer &player)
-    : QObject(window), m_window(window), m_player(player) {
+PlayerKeys::PlayerKeys(QWidget *window, MediaControl &control, QObject *parent)
+    : QObject(parent), m_window(window), m_control(control) {
     window->installEventFilter(this);
 }
 
-QString PlayerKeys::labelForKey(int key, Qt::KeyboardModifiers modifiers, bool playing) {
+PlayerKeys::Command PlayerKeys::commandForKey(int key, Qt::KeyboardModifiers modifiers,
+                                              bool playing) {
     // Shortcuts of the desktop and of other programs keep their modifiers.
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QString();
+        return Command::None;
     switch (key) {
     case Qt::Key_Space:
-        return playing ? QStringLiteral("Label2") : QStringLiteral("Label4");
+        return playing ? Command::Pause : Command::Play;
     case Qt::Key_S:
-        return QStringLiteral("Label5");
+        return Command::Stop;
     case Qt::Key_O:
-        return QStringLiteral("Label1");
+        return Command::Open;
     case Qt::Key_L:
-        return QStringLiteral("Label8");
+        return Command::ToggleLoop;
+    case Qt::Key_Left:
+        return Command::VolumeDown;
+    case Qt::Key_Right:
+        return Command::VolumeUp;
     default:
-        return QString();
+        return Command::None;
     }
 }
 
@@ -38,24 +42,39 @@ bool PlayerKeys::eventFilter(QObject *watched, QEvent *event) {
 
 bool PlayerKeys::press(const QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        auto *volume = m_window->findChild<QScrollBar *>(QStringLiteral("HScroll1"));
-        if (!volume || (modifiers & ~Qt::ShiftModifier))
-            return false;
-        // One step of the scroll bar, as its own arrow button gives; the
-        // scroll bar then sends the new volume through its change event.
-        volume->triggerAction(event->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
-                                                           : QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    }
     const bool playing =
-        event->key() == Qt::Key_Space && m_player.playState() == MediaPlayer::Playing;
-    const QString name = labelForKey(event->key(), modifiers, playing);
-    if (name.isEmpty() || event->isAutoRepeat())
+        event->key() == Qt::Key_Space && m_control.playState() == MediaPlayer::Playing;
+    const Command command = commandForKey(event->key(), modifiers, playing);
+    const bool arrow = command == Command::VolumeDown || command == Command::VolumeUp;
+    // The arrows step the volume as the scroll bar's own arrow buttons do,
+    // held down included, and with Shift alone among the modifiers.
+    if (command == Command::None || (arrow && (modifiers & ~Qt::ShiftModifier)) ||
+        (!arrow && event->isAutoRepeat()))
         return false;
-    auto *label = m_window->findChild<ClickLabel *>(name);
-    if (!label)
-        return false;
-    label->click();
+    switch (command) {
+    case Command::Play:
+        m_control.play();
+        break;
+    case Command::Pause:
+        m_control.pause();
+        break;
+    case Command::Stop:
+        m_control.stop();
+        break;
+    case Command::Open:
+        m_control.open();
+        break;
+    case Command::ToggleLoop:
+        m_control.toggleLoop();
+        break;
+    case Command::VolumeDown:
+        m_control.stepVolume(-1);
+        break;
+    case Command::VolumeUp:
+        m_control.stepVolume(1);
+        break;
+    case Command::None:
+        break;
+    }
     return true;
 }

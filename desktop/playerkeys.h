@@ -2,23 +2,25 @@
 
 #include <QObject>
 
-class MediaPlayer;
+class MediaControl;
 class QKeyEvent;
 class QWidget;
 
-// The player window's keys, each a click on the label of that command:
-// space plays or pauses (by the play state), S stops, O opens, L toggles the
-// loop; the left and right arrows move the volume scroll bar one step.
-// Installed as an event filter on the window, so keys reach it from every
-// child that does not take them itself.
+// The player window's keys, each one of the player's commands: space plays
+// or pauses (by the play state), S stops, O opens, L toggles the loop; the
+// left and right arrows move the volume one step. Installed as an event
+// filter on the window, so keys reach it from every child that does not
+// take them itself.
 class PlayerKeys : public QObject {
     Q_OBJECT
 public:
-    PlayerKeys(QWidget *window, MediaPlayer &player);
+    enum class Command { None, Play, Pause, Stop, Open, ToggleLoop, VolumeDown, VolumeUp };
 
-    // The name of the label that a key clicks, or empty; space depends on
-    // whether the player is playing. Arrows are not labels (see press).
-    static QString labelForKey(int key, Qt::KeyboardModifiers modifiers, bool playing);
+    PlayerKeys(QWidget *window, MediaControl &control, QObject *parent = nullptr);
+
+    // The command of a key, or None; space depends on whether the player is
+    // playing.
+    static Command commandForKey(int key, Qt::KeyboardModifiers modifiers, bool playing);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,5 +29,5 @@ private:
     bool press(const QKeyEvent *event);
 
     QWidget *m_window;
-    MediaPlayer &m_player;
+    MediaControl &m_control;
 };

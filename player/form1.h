@@ -46,6 +46,23 @@ public:
     // the window or opened by the desktop): it becomes the current file.
     void openFile(const QString &path);
 
+    // What the tag tick last put in the hidden tag fields.
+    struct ShownTag {
+        QString title;
+        QString artist;
+        QString album;
+    };
+    ShownTag shownTag() const;
+    // The volume bar's value, -50 to -1; stepVolume moves it by that many
+    // steps as its arrow buttons do.
+    int volume() const;
+    void stepVolume(int steps);
+    // The displays the desktop describes to screen readers, and the status
+    // tick it follows.
+    QWidget *statusDisplay() const;
+    QWidget *counterDisplay() const;
+    QTimer *statusTimer() const { return Timer2; }
+
     // Puts a new picture on the face, then takes its size and its outline.
     void setSkinPicture(const QImage &picture);
     // The knob's left edge as last computed, before rounding to a pixel.

@@ -3,11 +3,11 @@
 #include "clicklabel.h"
 #include "clsmp3info.h"
 #include "draglabel.h"
+#include "fonts.h"
 #include "id3module.h"
 #include "messagebox.h"
 #include "shape.h"
 #include "textfield.h"
-#include "fonts.h"
 #include "twips.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "playerdesktop.h"
+#include "playerwindowcontrol.h"
 #include "realbindings.h"
 
 #include <QApplication>
@@ -22,7 +23,11 @@ int main(int argc, char **argv) {
     Fonts::install();
     RealBindings bindings;
     Form1 form(bindings);
-    PlayerDesktop::integrate(form); // desktop entry and MPRIS
+    // The desktop layer on top of the window: keys, drops, screen reader
+    // texts, the desktop entry and MPRIS.
+    PlayerWindowControl control(form);
+    PlayerDesktop desktop(control, control.desktopWindow());
+    desktop.integrate();
     decoders.join();
     form.show();
     return QApplication::exec();
