@@ -27,6 +27,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kovra {
+
 namespace {
 
 const QString kOpenFilter =
@@ -510,3 +512,5 @@ void Form1::Timer2_Timer() {
 void Form1::Timer3_Timer() {
     tags().tick();
 }
+
+} // namespace kovra

@@ -7,13 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class ClickLabel;
-class CurrentSongTags;
-class DragLabel;
-class Form2;
-class Form3;
-class Line;
-class PictureBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +14,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+
+namespace kovra {
+
+class ClickLabel;
+class CurrentSongTags;
+class DragLabel;
+class Form2;
+class Form3;
+class Line;
+class PictureBox;
 class Shape;
 
 // Kovra's player window: a borderless window whose face and outline come
@@ -165,3 +168,5 @@ private:
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
 };
+
+} // namespace kovra

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace kovra {
+
 namespace {
 template <typename W>
 W *place(W *widget, const char *name, double left, double top, double width, double height) {
@@ -121,3 +123,5 @@ void Form2::SaveTags() {
                              sComment->text(), &error))
         m_messages.show(QStringLiteral("Could not save the tag to %1: %2").arg(file, error));
 }
+
+} // namespace kovra

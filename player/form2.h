@@ -3,12 +3,15 @@
 #include <QWidget>
 #include <functional>
 
-class ClickLabel;
-class DragLabel;
 class MessageBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
+namespace kovra {
+
+class ClickLabel;
+class DragLabel;
 class Shape;
 
 // The tag window: shows the title, artist, album, year and comment of the
@@ -51,3 +54,5 @@ private:
     QLineEdit *sComment;
     QComboBox *Combo1; // hidden and empty, used by nothing
 };
+
+} // namespace kovra

@@ -19,13 +19,13 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovra"));
     fontconfig.join();
-    std::thread decoders([] { Form1::builtInPicture(); });
-    Fonts::install();
-    RealBindings bindings;
-    Form1 form(bindings);
+    std::thread decoders([] { kovra::Form1::builtInPicture(); });
+    kovra::Fonts::install();
+    kovra::RealBindings bindings;
+    kovra::Form1 form(bindings);
     // The desktop layer on top of the window: keys, drops, screen reader
     // texts, the desktop entry and MPRIS.
-    PlayerWindowControl control(form);
+    kovra::PlayerWindowControl control(form);
     PlayerDesktop desktop(control, control.desktopWindow());
     desktop.integrate();
     decoders.join();

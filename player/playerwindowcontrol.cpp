@@ -2,6 +2,8 @@
 
 #include "form1.h"
 
+namespace kovra {
+
 PlayerWindowControl::PlayerWindowControl(Form1 &form) : m_form(form) {}
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
@@ -71,3 +73,5 @@ void PlayerWindowControl::raise() {
 void PlayerWindowControl::quit() {
     m_form.Label11_Click();
 }
+
+} // namespace kovra

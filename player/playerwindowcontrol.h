@@ -3,6 +3,8 @@
 #include "mediacontrol.h"
 #include "playerdesktop.h"
 
+namespace kovra {
+
 class Form1;
 
 // The player window as the desktop sees it: the view reads the window's
@@ -33,3 +35,5 @@ public:
 private:
     Form1 &m_form;
 };
+
+} // namespace kovra

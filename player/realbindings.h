@@ -3,6 +3,8 @@
 #include "bindings.h"
 #include "qtdialogbindings.h"
 
+namespace kovra {
+
 // The program's bindings: GStreamer playback, Qt dialogs and message boxes.
 class RealBindings : public Bindings {
 public:
@@ -16,3 +18,5 @@ public:
 private:
     QtDialogBindings m_dialogs;
 };
+
+} // namespace kovra

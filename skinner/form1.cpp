@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace skinner {
+
 namespace {
 
 int pixels(int twips) {
@@ -153,3 +155,5 @@ void Form1::Timer1_Timer() {
         m_label1->setPalette(palette);
     }
 }
+
+} // namespace skinner

@@ -8,6 +8,9 @@ class CommonDialog;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace skinner {
+
 class Shape;
 class StateField;
 
@@ -53,3 +56,5 @@ private:
     std::unique_ptr<CommonDialog> m_p;  // picture
     std::unique_ptr<CommonDialog> m_sa; // skin file to save
 };
+
+} // namespace skinner

@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("KovraSkinner"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.KovraSkinner"));
     QtDialogBindings bindings;
-    Form1 form(bindings);
+    skinner::Form1 form(bindings);
     form.show();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace kovra {
+
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -23,3 +25,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event) {
         rect().contains(event->position().toPoint()))
         emit clicked();
 }
+
+} // namespace kovra

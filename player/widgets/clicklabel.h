@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace kovra {
+
 // A label that serves as a button: transparent, so the skin shows through,
 // and clicked() on a left-button press and release inside it. Screen
 // readers see it as a button named by its caption (ClickLabelAccessible).
@@ -23,3 +25,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace kovra

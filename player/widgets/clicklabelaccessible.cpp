@@ -2,6 +2,8 @@
 
 #include "clicklabel.h"
 
+namespace kovra {
+
 ClickLabelAccessible::ClickLabelAccessible(ClickLabel *label)
     : QAccessibleWidget(label, QAccessible::Button) {}
 
@@ -29,7 +31,9 @@ void ClickLabelAccessible::doAction(const QString &actionName) {
 }
 
 QAccessibleInterface *ClickLabelAccessible::factory(const QString &className, QObject *object) {
-    if (className == QLatin1String("ClickLabel") && object && object->isWidgetType())
+    // The class name is the qualified one, as moc writes it.
+    if (className == QLatin1String(ClickLabel::staticMetaObject.className()) && object &&
+        object->isWidgetType())
         return new ClickLabelAccessible(static_cast<ClickLabel *>(object));
     return nullptr;
 }
@@ -41,3 +45,5 @@ void ClickLabelAccessible::install() {
     }();
     Q_UNUSED(installed);
 }
+
+} // namespace kovra

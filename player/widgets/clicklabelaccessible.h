@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+namespace kovra {
+
 class ClickLabel;
 
 // How a screen reader sees a label that serves as a button: a push button
@@ -19,3 +21,5 @@ public:
     static QAccessibleInterface *factory(const QString &className, QObject *object);
     static void install();
 };
+
+} // namespace kovra

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+namespace kovra {
+
 DragLabel::DragLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -29,3 +31,5 @@ void DragLabel::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     m_following = false;
 }
+
+} // namespace kovra

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPoint>
 
+namespace kovra {
+
 // The drag handle of a borderless window: any mouse button pressed on it
 // moves the window, as grabbing a title bar would. The window manager does
 // the move where it can; where it refuses (no window manager, some
@@ -27,3 +29,5 @@ private:
     bool m_following = false;
     QPoint m_grabOffset; // mouse position relative to the window's top-left corner
 };
+
+} // namespace kovra

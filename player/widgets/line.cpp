@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace kovra {
+
 Line::Line(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -26,3 +28,5 @@ void Line::paintEvent(QPaintEvent *) {
     const QPoint origin = pos();
     painter.drawLine(m_p1 - origin, m_p2 - origin);
 }
+
+} // namespace kovra

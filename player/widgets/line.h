@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
+namespace kovra {
+
 // A straight line between two points of its parent, in the parent's pixels,
 // one pixel wide, in a 0x00BBGGRR colour (black at first). The widget covers
 // the line's bounding box and takes no mouse input.
@@ -28,3 +30,5 @@ private:
     QPoint m_p2;
     quint32 m_borderColor = 0;
 };
+
+} // namespace kovra

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace kovra {
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const QImage &picture) {
@@ -24,3 +26,5 @@ void PictureBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_face);
 }
+
+} // namespace kovra

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace kovra {
+
 // The skin picture box: shows its picture at its top-left corner, keeps the
 // picture as loaded (its pixels decide the window's outline) and always has
 // the picture's size. Pixels of the key colour (that of pixel (0, 0)) are
@@ -24,3 +26,5 @@ private:
     QImage m_picture;
     QImage m_face; // the picture with its key colour made transparent
 };
+
+} // namespace kovra

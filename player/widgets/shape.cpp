@@ -6,6 +6,8 @@
 #include <QPen>
 #include <algorithm>
 
+namespace kovra {
+
 Shape::Shape(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -59,3 +61,5 @@ void Shape::paintEvent(QPaintEvent *) {
         painter.drawRect(frame);
     }
 }
+
+} // namespace kovra

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace kovra {
+
 // A frame drawn on a window: a rectangle or rounded rectangle with a border
 // and an optional solid fill. Colours are 0x00BBGGRR; the frame starts black
 // with a transparent fill and a border one pixel wide. It takes no mouse
@@ -32,3 +34,5 @@ private:
     int m_borderWidth = 1;
     bool m_rounded = false;
 };
+
+} // namespace kovra

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 struct WindowsFixture : ::testing::Test {

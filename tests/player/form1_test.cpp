@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 class Form1Test : public ::testing::Test {

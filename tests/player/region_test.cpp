@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 
 // '.' is the key colour of the fixtures' top-left pixel; other characters

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace skinner;
+
 using Answer = FakeCommonDialog::Answer;
 
 namespace {

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 constexpr quint32 kFore = 0x000000FF; // red, 0x00BBGGRR

@@ -10,7 +10,7 @@
 // Bindings for the player's window tests: fake media players beside the fake
 // dialogs, kept per instance name like them, so a test can read a player's
 // calls after its window was discarded.
-class FakeBindings : public Bindings {
+class FakeBindings : public kovra::Bindings {
 public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) override;
     std::unique_ptr<CommonDialog> createCommonDialog(QWidget *parent,
