@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "clicklabel.h"
+#include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
 #include "fonts.h"
@@ -186,7 +187,7 @@ void Form1::buildFace() {
     Command1->setFlat(true);
     Command1->setAutoFillBackground(true);
     QPalette knob = Command1->palette();
-    knob.setColor(QPalette::Button, QColor::fromRgb(CommonDialog::rgbFromColor(0x0000FFFF)));
+    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
     Command1->setPalette(knob);
     Command1->setEnabled(false);
 

@@ -3,6 +3,7 @@
 #include "bindings.h"
 #include "clicklabel.h"
 #include "clsmp3info.h"
+#include "colors.h"
 #include "draglabel.h"
 #include "filedrop.h"
 #include "fonts.h"
@@ -60,7 +61,7 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     // Every line is one row of text; this keeps loading a long list fast.
     List1->setUniformItemSizes(true);
     QPalette listPalette = List1->palette();
-    listPalette.setColor(QPalette::Base, QColor::fromRgb(CommonDialog::rgbFromColor(0x00FFC0C0)));
+    listPalette.setColor(QPalette::Base, QColor::fromRgb(Colors::rgbFromColor(0x00FFC0C0)));
     List1->setPalette(listPalette);
     List1->addItem(QStringLiteral("Playlist Pure Text"));
 

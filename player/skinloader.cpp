@@ -1,5 +1,6 @@
 #include "skinloader.h"
 
+#include "colors.h"
 #include "commondialog.h"
 #include "line.h"
 #include "pictureloader.h"
@@ -96,7 +97,7 @@ std::optional<quint32> SkinLoader::colorOf(const QString &slice) {
 bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
     if (!control)
         return false;
-    const QColor color = QColor::fromRgb(CommonDialog::rgbFromColor(bgr));
+    const QColor color = QColor::fromRgb(Colors::rgbFromColor(bgr));
     switch (property) {
     case Property::ForeColor: {
         // Labels paint their text with WindowText, lists with Text.

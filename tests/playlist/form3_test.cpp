@@ -1,5 +1,6 @@
 #include "form3fixture.h"
 
+#include "colors.h"
 #include "commondialog.h"
 #include "draglabel.h"
 #include "shape.h"
@@ -60,8 +61,7 @@ TEST_F(Form3Fixture, LayoutAndStartingState) {
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->geometry(), QRect(8, 24, 217, 84));
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(list()->palette().color(QPalette::Base).rgb(),
-              CommonDialog::rgbFromColor(0x00FFC0C0));
+    EXPECT_EQ(list()->palette().color(QPalette::Base).rgb(), Colors::rgbFromColor(0x00FFC0C0));
     EXPECT_EQ(form->lines(), QStringList{"Playlist Pure Text"});
     EXPECT_TRUE(list()->selectedItems().isEmpty());
 

@@ -1,6 +1,7 @@
 // Loading a skin through the player window's "Skin" label, on the fake
 // dialogs: the colour rows, the picture, the window's size and outline, and
 // what each failure leaves behind.
+#include "colors.h"
 #include "commondialog.h"
 #include "fakebindings.h"
 #include "fonts.h"
@@ -42,7 +43,7 @@ QByteArray skinBytes(const QByteArray &fore, const QByteArray &back, const QByte
 }
 
 quint32 foreColorOf(QWidget *w) {
-    return CommonDialog::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
+    return Colors::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
 }
 
 QWidget *controlOf(QWidget *window, const char *name) {
@@ -122,7 +123,7 @@ TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
         EXPECT_EQ(foreColorOf(control(row.control)), kFore) << row.control;
     }
     auto *knob = qobject_cast<QPushButton *>(control("Command1"));
-    EXPECT_EQ(CommonDialog::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
+    EXPECT_EQ(Colors::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line2"))->borderColor(), kBack);
     // The player window's own frame keeps its colour.
@@ -232,8 +233,8 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
     }
     auto *list = qobject_cast<QListWidget *>(controlOf(playlist, "List1"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Text).rgb()), kFore);
-    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
+    EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Text).rgb()), kFore);
+    EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
 
     playlist->show();
     playlist->Label11_Click();
