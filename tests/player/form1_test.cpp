@@ -51,7 +51,21 @@ TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     EXPECT_EQ(f.size(), picture.size());
     EXPECT_EQ(child("picMainSkin")->geometry(), QRect(QPoint(0, 0), picture.size()));
     EXPECT_EQ(f.mask(), RegionFromPicture(picture));
-    EXPECT_FALSE(f.mask().isEmpty());
+    // Pixels of the drawing itself (scripts/make-builtin-skin.py): the
+    // corners and the key round the speaker pod, the title tab and the
+    // plate are cut away; the pod, the tab, the plate and their outlines
+    // are the window.
+    struct Pixel {
+        QPoint at;
+        bool inside;
+    } pixels[] = {
+        {{0, 0}, false},   {{237, 0}, false},  {{0, 205}, false},  {{237, 205}, false},
+        {{62, 1}, false},  {{5, 100}, false},  {{120, 5}, false},  {{237, 51}, false},
+        {{62, 2}, true},   {{62, 40}, true},   {{6, 100}, true},   {{150, 120}, true},
+        {{200, 52}, true}, {{237, 100}, true}, {{120, 205}, true},
+    };
+    for (const Pixel &p : pixels)
+        EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
     EXPECT_EQ(child<QLabel>("Label8")->text(), "No Loop");
     EXPECT_EQ(f.windowTitle(), "Kovra ");

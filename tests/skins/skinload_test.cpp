@@ -116,12 +116,13 @@ TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     EXPECT_TRUE(m_fake.dialog("so").shows.size() == 1);
     EXPECT_TRUE(m_form->so().CancelError());
     EXPECT_EQ(m_form->so().Filter(), "Kovra Skin Files|*.kvs");
-    for (const SkinLoader::Row &row : SkinLoader::rows()) {
-        if (row.window != SkinLoader::Window::Player ||
-            row.property != SkinLoader::Property::ForeColor)
-            continue;
-        EXPECT_EQ(foreColorOf(control(row.control)), kFore) << row.control;
-    }
+    // Every label of the player window takes the foreground colour, the
+    // hidden ones too; only the unused number 14 has no label.
+    for (const char *name :
+         {"Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
+          "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label15",
+          "Label16", "Label17", "Label18", "Label19", "Label20", "Question", "DragDrop"})
+        EXPECT_EQ(foreColorOf(control(name)), kFore) << name;
     auto *knob = qobject_cast<QPushButton *>(control("Command1"));
     EXPECT_EQ(Colors::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
