@@ -1,6 +1,7 @@
 #include "pictureloader.h"
 
 #include "emfrenderer.h"
+#include "logging.h"
 #include "wmfrenderer.h"
 
 #include <QBuffer>
@@ -89,7 +90,23 @@ QImage PictureLoader::loadData(const QByteArray &data) {
 
 QImage PictureLoader::loadFile(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(kovraSkins).noquote()
+            << "The picture" << path << "could not be opened:" << file.errorString();
         return {};
-    return loadData(file.readAll());
+    }
+    if (file.size() > kMaxFileBytes) {
+        qCWarning(kovraSkins).noquote()
+            << "The picture" << path << "is too large to be one:" << file.size() << "bytes";
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    QImage picture = loadData(data);
+    static const char *const kinds[] = {"empty", "raster", "Windows metafile", "enhanced metafile"};
+    if (picture.isNull())
+        qCWarning(kovraSkins).noquote()
+            << "The picture" << path << "could not be decoded; kind:" << kinds[int(kindOf(data))];
+    else
+        qCDebug(kovraSkins).noquote() << "Loaded the picture" << path << picture.size();
+    return picture;
 }

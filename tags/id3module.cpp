@@ -1,5 +1,6 @@
 #include "id3module.h"
 
+#include "logging.h"
 #include "posixfile.h"
 
 #include <cerrno>
@@ -9,7 +10,8 @@
 
 bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QString *error,
                             bool keepExistingGenre) {
-    auto fail = [error](const QString &reason) {
+    auto fail = [error, &fileName](const QString &reason) {
+        qCWarning(kovraTags).noquote() << "The tag of" << fileName << "was not written:" << reason;
         if (error)
             *error = reason;
         return false;
@@ -71,6 +73,8 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
     }
     if (!fd.close())
         return fail(PosixFile::errorText(errno));
+    qCDebug(kovraTags).noquote() << "Wrote the tag of" << fileName
+                                 << (tagged ? "over its old one" : "as a new one");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
+#include "logcapture.h"
 #include "picturebox.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
@@ -201,6 +202,51 @@ TEST_F(SkinLoad, FailuresStopAtTheirStep) {
         EXPECT_EQ(row23, c.outcome != Nothing);
         EXPECT_EQ(row41, c.outcome != Nothing);
         EXPECT_EQ(row42, c.outcome == ColoursOnly);
+    }
+}
+
+// A maintainer sees why a skin stopped: one warning, where it stopped,
+// naming what it concerns; a skin that loads, or a cancel, says nothing.
+TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
+    putPicture();
+    write(skinsDir() + "/broken.bmp", "BM not really a bitmap");
+    struct Case {
+        const char *name;
+        QString skinPath;  // empty: the dialog is cancelled
+        QStringList named; // in the one warning; none: no message at all
+    };
+    const QList<Case> cases{
+        {"cancelled", QString(), {}},
+        {"loads", goodSkin(), {}},
+        {"unreadable file", m_dir.filePath("no-such.kvs"), {"no-such.kvs"}},
+        {"foreground no colour",
+         writeSkin(skinBytes("&HFFFFFFF&", "&H0FFFFFF&", "face.bmp")),
+         {"Label1", "player window", "&HFFFFFFF&"}},
+        {"background no colour",
+         writeSkin(skinBytes("&H00000FF&", "&H1000000&", "face.bmp")),
+         {"Line2", "player window", "&H1000000&"}},
+        {"missing picture", goodSkin("absent.bmp"), {"absent.bmp"}},
+        {"undecodable picture", goodSkin("broken.bmp"), {skinsDir() + "/broken.bmp", "decoded"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form = std::make_unique<Form1>(m_fake);
+        LogCapture log;
+        if (c.skinPath.isEmpty())
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+        else
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->Label20_Click();
+        const QList<LogCapture::Entry> logged = log.of("kovra.skins");
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_EQ(logged[0].type, QtWarningMsg);
+        for (const QString &part : c.named)
+            EXPECT_TRUE(logged[0].text.contains(part))
+                << logged[0].text.toStdString() << " lacks " << part.toStdString();
     }
 }
 
