@@ -5,27 +5,21 @@
 # Manual pages, compressed as Debian policy asks (-n: no name or time stamp
 # in the header, so the same page gives the same bytes).
 find_program(KOVRA_GZIP gzip REQUIRED)
-set(KOVRA_MAN_PAGES kovra.1 kovraskinner.1)
 set(KOVRA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(gz ${CMAKE_BINARY_DIR}/packaging)
 set(compressed "")
-foreach(page ${KOVRA_MAN_PAGES} changelog)
-    set(source ${KOVRA_PACKAGING_DIR}/${page})
-    if(page MATCHES "\\.1$")
-        set(source ${KOVRA_PACKAGING_DIR}/man/${page})
-    endif()
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${page}.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-        COMMAND ${KOVRA_GZIP} -9n -c ${source} > ${CMAKE_BINARY_DIR}/packaging/${page}.gz
-        DEPENDS ${source}
-        COMMENT "Compressing ${page}")
-    list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+foreach(source man/kovra.1 man/kovraskinner.1 changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${gz}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${gz}
+        COMMAND ${KOVRA_GZIP} -9n -c ${KOVRA_PACKAGING_DIR}/${source} > ${gz}/${name}.gz
+        DEPENDS ${KOVRA_PACKAGING_DIR}/${source}
+        COMMENT "Compressing ${name}")
+    list(APPEND compressed ${gz}/${name}.gz)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${compressed})
-list(TRANSFORM KOVRA_MAN_PAGES PREPEND ${CMAKE_BINARY_DIR}/packaging/ OUTPUT_VARIABLE pages)
-list(TRANSFORM pages APPEND .gz)
-install(FILES ${pages} DESTINATION share/man/man1)
-install(FILES ${KOVRA_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-        DESTINATION share/doc/kovra)
+install(FILES ${gz}/kovra.1.gz ${gz}/kovraskinner.1.gz DESTINATION share/man/man1)
+install(FILES ${KOVRA_PACKAGING_DIR}/copyright ${gz}/changelog.gz DESTINATION share/doc/kovra)
 
 # The package's version is the project's; a native package has no Debian
 # revision, so the changelog's latest entry must name the same version.
