@@ -142,6 +142,8 @@ TEST_F(HostileFiles, EveryReaderTakesOnlyRegularFilesUpToItsCap) {
             QString reason; // empty: the file is taken
         } cases[] = {
             {"pipe", at("pipe"), "it is not a regular file"},
+            // /dev/null, not /dev/zero: a reader that took devices would read
+            // /dev/zero until memory ran out; the cap has a case of its own.
             {"device", at("device"), "it is not a regular file"},
             {"folder", at("folder"), "Is a directory"},
             {"too large", at("large"), r.capped ? "it is larger than 64 MiB" : ""},
