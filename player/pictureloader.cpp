@@ -1,10 +1,10 @@
 #include "pictureloader.h"
 
 #include "emfrenderer.h"
+#include "regularfile.h"
 #include "wmfrenderer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -88,8 +88,6 @@ QImage PictureLoader::loadData(const QByteArray &data) {
 }
 
 QImage PictureLoader::loadFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return {};
-    return loadData(file.readAll());
+    const std::optional<QByteArray> data = RegularFile::read(path, kMaxFileBytes);
+    return data ? loadData(*data) : QImage();
 }
