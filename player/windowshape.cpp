@@ -1,0 +1,96 @@
+#include "windowshape.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+Q_LOGGING_CATEGORY(lcShape, "kovra.skins")
+
+// What Qt does to a mask before it reaches the window system: each rectangle
+// scaled from device-independent to native pixels.
+std::vector<xcb_rectangle_t> nativeRects(const QRegion &region, qreal ratio) {
+    std::vector<xcb_rectangle_t> out;
+    out.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect &r : region) {
+        const QPoint at = r.topLeft() * ratio;
+        const QSize size = r.size() * ratio;
+        out.push_back({static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                       static_cast<uint16_t>(size.width()), static_cast<uint16_t>(size.height())});
+    }
+    return out;
+}
+
+// Sets the X bounding shape in pieces of RectsPerRequest rectangles and
+// reads back that the server has a shape with something in it. Returns the
+// reason when it could not, or nothing on success.
+QString setX11Shape(QWidget *window, const QRegion &region) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return QStringLiteral("the window system is not X11");
+    xcb_connection_t *connection = x11->connection();
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return QStringLiteral("the X server has no SHAPE extension");
+
+    // Qt's own mask stays empty, so that Qt never sends the whole outline in
+    // one request again (it does so whenever it re-creates the window).
+    window->clearMask();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::vector<xcb_rectangle_t> rects = nativeRects(region, window->devicePixelRatioF());
+    std::vector<xcb_void_cookie_t> cookies;
+    for (size_t at = 0; at < rects.size(); at += WindowShape::RectsPerRequest) {
+        const size_t count = std::min(rects.size() - at, size_t(WindowShape::RectsPerRequest));
+        cookies.push_back(xcb_shape_rectangles_checked(
+            connection, at == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING,
+            XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, static_cast<uint32_t>(count), &rects[at]));
+    }
+    QString failure;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(connection, cookie)) {
+            if (failure.isEmpty())
+                failure = QStringLiteral("the X server refused a shape request (error %1)")
+                              .arg(error->error_code);
+            std::free(error);
+        }
+    }
+    if (!failure.isEmpty())
+        return failure;
+    xcb_shape_query_extents_reply_t *extents =
+        xcb_shape_query_extents_reply(connection, xcb_shape_query_extents(connection, id), nullptr);
+    const bool shown = extents && extents->bounding_shaped &&
+                       extents->bounding_shape_extents_width &&
+                       extents->bounding_shape_extents_height;
+    std::free(extents);
+    return shown ? QString() : QStringLiteral("the X server kept an empty shape");
+}
+} // namespace
+
+void WindowShape::apply(QWidget *window, const QRegion &region) {
+    if (region.isEmpty()) {
+        window->clearMask();
+        return;
+    }
+    if (region.rectCount() <= RectsPerRequest) {
+        window->setMask(region);
+        return;
+    }
+    const QString failure = setX11Shape(window, region);
+    if (failure.isEmpty()) {
+        qCDebug(lcShape) << "outline of" << region.rectCount() << "rectangles set in"
+                         << (region.rectCount() + RectsPerRequest - 1) / RectsPerRequest
+                         << "shape requests";
+        return;
+    }
+    qCWarning(lcShape).noquote() << "The skin's outline needs" << region.rectCount()
+                                 << "rectangles and cannot be set exactly:" << failure
+                                 << "- the window takes the picture's bounding rectangle instead";
+    window->setMask(region.boundingRect());
+}
