@@ -12,7 +12,8 @@
 #include <vector>
 
 namespace {
-Q_LOGGING_CATEGORY(lcShape, "kovra.skins")
+// Debug lines only when asked for (QT_LOGGING_RULES="kovra.skins.debug=true").
+Q_LOGGING_CATEGORY(lcShape, "kovra.skins", QtInfoMsg)
 
 // What Qt does to a mask before it reaches the window system: each rectangle
 // scaled from device-independent to native pixels.
