@@ -72,11 +72,26 @@ QString setX11Shape(QWidget *window, const QRegion &region) {
     std::free(extents);
     return shown ? QString() : QStringLiteral("the X server kept an empty shape");
 }
+
+// Removes an outline that Qt does not know of, set by setX11Shape.
+void clearX11Shape(QWidget *window) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const xcb_query_extension_reply_t *shape =
+        xcb_get_extension_data(x11->connection(), &xcb_shape_id);
+    if (shape && shape->present)
+        xcb_shape_mask(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                       static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_NONE);
+}
 } // namespace
 
 void WindowShape::apply(QWidget *window, const QRegion &region) {
     if (region.isEmpty()) {
+        // Qt's mask may already be empty while the server still holds an
+        // outline sent in pieces: clear both.
         window->clearMask();
+        clearX11Shape(window);
         return;
     }
     if (region.rectCount() <= RectsPerRequest) {

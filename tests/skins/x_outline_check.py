@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 """On a real X server: skins whose outline needs far more rectangles than fit
 into one X request (a one-pixel checkerboard, an ordered-dither gradient) give
-the window exactly their outline, not an empty, invisible shape.
+the window exactly their outline, not an empty, invisible shape; a small
+outline and a one-colour picture loaded after them replace that outline.
 
 Usage (under scripts/with-xvfb): x_outline_check.py SKINXHOST
-Writes the pictures and skin files into a temporary data folder and runs
-x_shape_check.py on each.
+Writes the pictures and skin files into a temporary data folder.
 """
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+
+from Xlib import display
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_shape_check import bitmap_outline, shape_pixels  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
@@ -43,26 +48,69 @@ def dithered(x, y):
     return BLACK if level > BAYER[y % 4][x % 4] + 0.5 else WHITE
 
 
+def small(x, y):
+    """A 40 x 30 black block on white: one band of rectangles."""
+    return BLACK if 5 <= x < 45 and 5 <= y < 35 else WHITE
+
+
+def plain(x, y):
+    return WHITE
+
+
+# In loading order: each outline must replace the one before it.
+SKINS = [("checker", 300, 300, checkerboard), ("dither", 400, 300, dithered),
+         ("small", 50, 40, small), ("checker2", 300, 300, checkerboard),
+         ("plain", 120, 80, plain)]
+
+
 def main():
     host = sys.argv[1]
-    check = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x_shape_check.py")
-    failed = False
+    failures = []
     with tempfile.TemporaryDirectory() as data:
         skins = os.path.join(data, "kovra", "skins")
         os.makedirs(skins)
-        env = dict(os.environ, XDG_DATA_HOME=data)
-        for name, width, height, pixel in [("checker", 300, 300, checkerboard),
-                                           ("dither", 400, 300, dithered)]:
+        loads = []
+        for name, width, height, pixel in SKINS:
             picture = os.path.join(skins, name + ".bmp")
             skin = os.path.join(skins, name + ".kvs")
             write_bmp(picture, width, height, pixel)
             with open(skin, "wb") as f:
                 f.write(b"&H060A8FF&\r\n&H022222B&\r\n" + name.encode() + b".bmp\r\n")
-            result = subprocess.run([sys.executable, check, host, skin, picture], env=env,
-                                    capture_output=True, text=True, timeout=60)
-            print("%s %dx%d: %s" % (name, width, height, result.stdout.strip()))
-            failed = failed or result.returncode != 0
-    sys.exit(1 if failed else 0)
+            loads.append((name, skin, picture))
+        env = dict(os.environ, XDG_DATA_HOME=data)
+        proc = subprocess.Popen([host] + [skin for _, skin, _ in loads], env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            words = proc.stdout.readline().split()
+            assert words and words[0] == "shown", "the host did not show its window"
+            window = display.Display().create_resource_object("window", int(words[1]))
+            for name, _, picture in loads:
+                proc.stdin.write("load\n")
+                proc.stdin.flush()
+                assert proc.stdout.readline().strip() == "loaded", "the host did not load " + name
+                width, height, expected = bitmap_outline(picture)
+                if not expected:  # one colour: the whole window shows
+                    expected = {(x, y) for y in range(height) for x in range(width)}
+                geometry = window.get_geometry()
+                got = shape_pixels(window)
+                if (geometry.width, geometry.height) != (width, height):
+                    failures.append("%s: size %dx%d, not %dx%d" % (
+                        name, geometry.width, geometry.height, width, height))
+                if got != expected:
+                    failures.append("%s: the shape differs from the outline in %d pixels "
+                                    "(%d opaque)" % (name, len(got ^ expected), len(expected)))
+                else:
+                    print("ok: %s %dx%d, %d pixels exact" % (name, width, height, len(got)))
+        finally:
+            try:
+                proc.stdin.write("quit\n")
+                proc.stdin.flush()
+            except BrokenPipeError:
+                pass
+            proc.wait(timeout=10)
+    for f in failures:
+        print("FAIL:", f)
+    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":
