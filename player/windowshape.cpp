@@ -8,12 +8,27 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 // Debug lines only when asked for (QT_LOGGING_RULES="kovra.skins.debug=true").
 Q_LOGGING_CATEGORY(lcShape, "kovra.skins", QtInfoMsg)
+
+QNativeInterface::QX11Application *x11Application() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+// Qt's connection to the X server when it has the SHAPE extension, or null.
+xcb_connection_t *x11Connection() {
+    QNativeInterface::QX11Application *x11 = x11Application();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    return shape && shape->present ? connection : nullptr;
+}
 
 // What Qt does to a mask before it reaches the window system: each rectangle
 // scaled from device-independent to native pixels.
@@ -33,13 +48,10 @@ std::vector<xcb_rectangle_t> nativeRects(const QRegion &region, qreal ratio) {
 // reads back that the server has a shape with something in it. Returns the
 // reason when it could not, or nothing on success.
 QString setX11Shape(QWidget *window, const QRegion &region) {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return QStringLiteral("the window system is not X11");
-    xcb_connection_t *connection = x11->connection();
-    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
-    if (!shape || !shape->present)
-        return QStringLiteral("the X server has no SHAPE extension");
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return x11Application() ? QStringLiteral("the X server has no SHAPE extension")
+                                : QStringLiteral("the window system is not X11");
 
     // Qt's own mask stays empty, so that Qt never sends the whole outline in
     // one request again (it does so whenever it re-creates the window).
@@ -75,13 +87,9 @@ QString setX11Shape(QWidget *window, const QRegion &region) {
 
 // Removes an outline that Qt does not know of, set by setX11Shape.
 void clearX11Shape(QWidget *window) {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !window->testAttribute(Qt::WA_WState_Created))
-        return;
-    const xcb_query_extension_reply_t *shape =
-        xcb_get_extension_data(x11->connection(), &xcb_shape_id);
-    if (shape && shape->present)
-        xcb_shape_mask(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+    xcb_connection_t *connection = x11Connection();
+    if (connection && window->testAttribute(Qt::WA_WState_Created))
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                        static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_NONE);
 }
 } // namespace

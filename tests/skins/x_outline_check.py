@@ -16,7 +16,7 @@ import tempfile
 from Xlib import display
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_shape_check import bitmap_outline, shape_pixels  # noqa: E402
+from x_shape_check import bitmap_outline, shape_pixels, stop  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
@@ -102,12 +102,7 @@ def main():
                 else:
                     print("ok: %s %dx%d, %d pixels exact" % (name, width, height, len(got)))
         finally:
-            try:
-                proc.stdin.write("quit\n")
-                proc.stdin.flush()
-            except BrokenPipeError:
-                pass
-            proc.wait(timeout=10)
+            stop(proc)
     for f in failures:
         print("FAIL:", f)
     sys.exit(1 if failures else 0)
