@@ -13,7 +13,7 @@ public:
     // Reads and parses the playlist file; no value if it cannot be read.
     static std::optional<QStringList> read(const QString &fileName);
     // Parses playlist text: "#" lines and blank lines are skipped, "\" is a
-    // folder separator, file:// URLs are taken as local files, other URLs
+    // folder separator in paths, file:// URLs are taken as local files, other URLs
     // are dropped, and relative entries resolve against `folder`.
     static QStringList parse(const QByteArray &bytes, const QString &folder);
 };
