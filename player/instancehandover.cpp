@@ -7,7 +7,8 @@
 #include <QUrl>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHandover, "kovra.handover")
+// Off unless asked for (QT_LOGGING_RULES="kovra.handover.debug=true").
+Q_LOGGING_CATEGORY(lcHandover, "kovra.handover", QtWarningMsg)
 
 const QString busName = QStringLiteral("org.mpris.MediaPlayer2.kovra");
 const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
