@@ -35,8 +35,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovra"));
     fontconfig.join();
-    const std::optional<QString> toOpen =
-        StartPlaylist::target(command.files(), StartPlaylist::defaultFolder());
+    const std::optional<QString> toOpen = StartPlaylist::target(command.files());
     if (toOpen && InstanceHandover::handOver(QDBusConnection::sessionBus(), *toOpen))
         return 0;
     std::thread decoders([] { Form1::builtInPicture(); });

@@ -28,11 +28,14 @@ QByteArray StartPlaylist::playlistText(const QStringList &files) {
     return text;
 }
 
-std::optional<QString> StartPlaylist::target(const QStringList &files, const QString &folder) {
+std::optional<QString> StartPlaylist::target(const QStringList &files, QString folder) {
     if (files.isEmpty())
         return std::nullopt;
     if (files.size() == 1)
         return files.first();
+    // Asked for only now: without XDG_RUNTIME_DIR, Qt warns as it falls back.
+    if (folder.isEmpty())
+        folder = defaultFolder();
     // Named after what it holds: the same files again reuse the same list,
     // so starting with the same selection over and over leaves one file.
     const QByteArray text = playlistText(files);

@@ -11,8 +11,9 @@
 // outlives the process that wrote it, in the session's runtime folder.
 class StartPlaylist {
 public:
-    // No value for no files, or when the playlist cannot be written.
-    static std::optional<QString> target(const QStringList &files, const QString &folder);
+    // No value for no files, or when the playlist cannot be written. The
+    // playlist goes into `folder`, by default defaultFolder().
+    static std::optional<QString> target(const QStringList &files, QString folder = QString());
     // $XDG_RUNTIME_DIR/kovra: private to the user and gone after logout.
     static QString defaultFolder();
     // Extended M3U, each entry as a URI: file names with "\" or line breaks
