@@ -20,7 +20,7 @@ QString InstanceHandover::uriFor(const QString &fileOrUri) {
     return fileOrUri;
 }
 
-bool InstanceHandover::handOver(const QDBusConnection &bus, const QString &fileOrUri) {
+bool InstanceHandover::handOver(QDBusConnection bus, const QString &fileOrUri) {
     if (!bus.isConnected() || !bus.interface())
         return false;
     if (!bus.interface()->isServiceRegistered(busName).value())
@@ -36,18 +36,16 @@ bool InstanceHandover::handOver(const QDBusConnection &bus, const QString &fileO
     open << uriFor(fileOrUri);
     // Opening waits for the file to be ready, which can take longer than
     // this process should stay: both calls go without waiting for replies.
-    QDBusConnection connection = bus;
-    const bool sent =
-        connection.send(open) &&
-        connection.send(call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise")));
+    const bool sent = bus.send(open) && bus.send(call(QStringLiteral("org.mpris.MediaPlayer2"),
+                                                      QStringLiteral("Raise")));
     if (!sent) {
         qCWarning(lcHandover) << "could not send" << fileOrUri << "to the running Kovra";
         return false;
     }
     // A call of the bus's own answers only after the bus has read what was
     // sent before it: then both messages are on their way even once this
-    // process has ended.
-    // No owner any more: that Kovra was just ending, so this one starts.
+    // process has ended. No owner any more: that Kovra was just ending, so
+    // this one starts instead.
     const QString owner = bus.interface()->serviceOwner(busName).value();
     qCDebug(lcHandover) << "handed" << fileOrUri << "to" << owner;
     return !owner.isEmpty();

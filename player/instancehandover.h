@@ -10,7 +10,7 @@ class InstanceHandover {
 public:
     // True when a running Kovra was there and has been sent the file;
     // false when there is none (or no bus), and this process should start.
-    static bool handOver(const QDBusConnection &bus, const QString &fileOrUri);
+    static bool handOver(QDBusConnection bus, const QString &fileOrUri);
     // What OpenUri is given: a file:// URI for a local path, else as given.
     static QString uriFor(const QString &fileOrUri);
 };
