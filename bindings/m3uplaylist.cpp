@@ -35,10 +35,11 @@ QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
         if (urlScheme.match(line).hasMatch()) {
             const QUrl url(line);
             if (!url.isLocalFile())
-                continue; // no network streams
-            line = url.toLocalFile();
+                continue;             // no network streams
+            line = url.toLocalFile(); // a "%5C" in it is part of a name
+        } else {
+            line.replace(QLatin1Char('\\'), QLatin1Char('/'));
         }
-        line.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entries << QDir::cleanPath(base.absoluteFilePath(line));
     }
     return entries;
