@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+namespace kovra {
+
 namespace {
 
 QString usageLine() {
@@ -89,3 +91,5 @@ CommandLine CommandLine::parse(const QStringList &arguments, const IsFile &isFil
     }
     return line;
 }
+
+} // namespace kovra

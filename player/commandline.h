@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace kovra {
+
 // What `kovra [FILE|URI]...` asks for. Parsing touches nothing but the file
 // check it is given, so it runs before Qt or a display is there.
 class CommandLine {
@@ -38,3 +40,5 @@ private:
     QStringList m_warnings;
     QString m_output;
 };
+
+} // namespace kovra

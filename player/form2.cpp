@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+namespace kovra {
+
 namespace {
 template <typename W>
 W *place(W *widget, const char *name, double left, double top, double width, double height) {
@@ -154,3 +156,5 @@ void Form2::SaveTags() {
     else if (replaced)
         m_messages.show(QStringLiteral("Characters that an ID3v1 tag cannot hold were saved as ?"));
 }
+
+} // namespace kovra

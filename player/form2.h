@@ -4,12 +4,15 @@
 #include <functional>
 #include <optional>
 
-class ClickLabel;
-class DragLabel;
 class MessageBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
+namespace kovra {
+
+class ClickLabel;
+class DragLabel;
 class Shape;
 
 // The tag window: shows the title, artist, album, year and comment of the
@@ -63,3 +66,5 @@ private:
     QLineEdit *sComment;
     QComboBox *Combo1; // hidden and empty, used by nothing
 };
+
+} // namespace kovra

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace kovra {
+
 namespace {
 template <class Label>
 Label *place(Label *label, const char *name, const QRect &geometry, bool centred = false) {
@@ -231,3 +233,5 @@ void Form3::Label11_Click() {
 void Form3::Label18_Click() {
     showMinimized();
 }
+
+} // namespace kovra

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace kovra {
+
 namespace {
 Q_LOGGING_CATEGORY(lcSettings, "kovra.settings")
 
@@ -144,3 +146,5 @@ void RememberedSettings::setWindowPosition(QPoint position) {
     m_windowPosition = position;
     write();
 }
+
+} // namespace kovra

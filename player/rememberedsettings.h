@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace kovra {
+
 // What Kovra keeps between runs when the user asks it to: the last skin file
 // that loaded, the volume bar's value, the loop mode and the window's
 // position. The file's being there is the user's "yes": while remembering is
@@ -46,3 +48,5 @@ private:
     std::optional<bool> m_loop;
     std::optional<QPoint> m_windowPosition;
 };
+
+} // namespace kovra

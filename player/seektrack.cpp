@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kovra {
+
 namespace {
 constexpr float kKnobBeforeTrack = 9.0f - 4.0f;
 }
@@ -28,3 +30,5 @@ float SeekTrack::knobLeftAt(double x) const {
     const float along = static_cast<float>(fractionAt(x).value_or(0.0)) * width;
     return static_cast<float>(m_x1) + along - kKnobBeforeTrack;
 }
+
+} // namespace kovra

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace kovra {
+
 // The knob's track on the player face, from Line1's X1 to X2, read both
 // ways: a press or a drag at x asks for that fraction of the song, and the
 // knob is drawn where the position tick would draw it for that fraction.
@@ -23,3 +25,5 @@ private:
     int m_x1;
     int m_x2;
 };
+
+} // namespace kovra

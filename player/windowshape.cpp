@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kovra {
+
 namespace {
 // Debug lines only when asked for (QT_LOGGING_RULES="kovra.skins.debug=true").
 Q_LOGGING_CATEGORY(lcShape, "kovra.skins", QtInfoMsg)
@@ -118,3 +120,5 @@ void WindowShape::apply(QWidget *window, const QRegion &region) {
                                  << "- the window takes the picture's bounding rectangle instead";
     window->setMask(region.boundingRect());
 }
+
+} // namespace kovra

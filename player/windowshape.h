@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace kovra {
+
 // Gives a top-level window its outline. Qt hands a mask to the X server in
 // one shape request, and a request with more rectangles than the server's
 // request length allows (about 32,765) arrives as an empty shape: the window
@@ -21,3 +23,5 @@ constexpr int RectsPerRequest = 16384;
 // kovra.skins logging category says why.
 void apply(QWidget *window, const QRegion &region);
 } // namespace WindowShape
+
+} // namespace kovra

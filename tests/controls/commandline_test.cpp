@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 
 using Action = CommandLine::Action;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace kovra;
+
 namespace {
 const SeekTrack track(104, 216); // Line1: X1 104, X2 216, 112 px
 const double notANumber = std::numeric_limits<double>::quiet_NaN();

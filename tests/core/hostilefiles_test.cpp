@@ -5,7 +5,7 @@
 #include "form3.h"
 #include "m3uplaylist.h"
 #include "pictureloader.h"
-#include "playlist/qtprint.h"
+#include "qtprint.h"
 #include "skinfileio.h"
 #include "testfiles.h"
 
@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace kovra;
 
 using Answer = FakeCommonDialog::Answer;
 

@@ -1,6 +1,6 @@
 #include "regularfile.h"
 
-#include "playlist/qtprint.h"
+#include "qtprint.h"
 #include "testfiles.h"
 
 #include <QFile>

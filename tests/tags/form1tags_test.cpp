@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 class Form1TagsTest : public ::testing::Test {
 protected:

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 class Form2Test : public ::testing::Test {
 protected:

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace kovra;
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
