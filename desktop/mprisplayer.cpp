@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "mediacontrol.h"
 #include "mediaplayer.h"
+#include "volumescale.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -28,8 +29,7 @@ std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<qint32> st
 }
 
 double MprisPlayer::linearVolume(int scrollValue) {
-    // The scroll value times 100 is the gain in hundredths of a decibel.
-    return std::pow(10.0, scrollValue / 20.0);
+    return VolumeScale::linearFromBar(scrollValue);
 }
 
 qlonglong MprisPlayer::position() const {

@@ -2,10 +2,10 @@
 
 #include "emfrenderer.h"
 #include "logging.h"
+#include "regularfile.h"
 #include "wmfrenderer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -89,23 +89,17 @@ QImage PictureLoader::loadData(const QByteArray &data) {
 }
 
 QImage PictureLoader::loadFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(kovraSkins).noquote()
-            << "The picture" << path << "could not be opened:" << file.errorString();
+    QString error;
+    const std::optional<QByteArray> data = RegularFile::read(path, kMaxFileBytes, &error);
+    if (!data) {
+        qCWarning(kovraSkins).noquote() << "The picture" << path << "was not read:" << error;
         return {};
     }
-    if (file.size() > kMaxFileBytes) {
-        qCWarning(kovraSkins).noquote()
-            << "The picture" << path << "is too large to be one:" << file.size() << "bytes";
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    QImage picture = loadData(data);
+    QImage picture = loadData(*data);
     static const char *const kinds[] = {"empty", "raster", "Windows metafile", "enhanced metafile"};
     if (picture.isNull())
         qCWarning(kovraSkins).noquote()
-            << "The picture" << path << "could not be decoded; kind:" << kinds[int(kindOf(data))];
+            << "The picture" << path << "could not be decoded; kind:" << kinds[int(kindOf(*data))];
     else
         qCDebug(kovraSkins).noquote() << "Loaded the picture" << path << picture.size();
     return picture;

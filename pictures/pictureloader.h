@@ -7,7 +7,8 @@
 // Loads a skin picture: bitmap (.bmp, .dib), GIF, JPEG, icon, cursor,
 // Windows metafile and enhanced metafile, recognised by their contents.
 // A picture that cannot be decoded, or whose decoding would need more than
-// kMaxImageBytes, comes back as a null image, the same as a missing file.
+// kMaxImageBytes, comes back as a null image, the same as a missing file;
+// so does a file that is no regular file or is larger than kMaxFileBytes.
 class PictureLoader {
 public:
     static constexpr qint64 kMaxImageBytes = qint64(256) << 20;

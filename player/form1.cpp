@@ -13,6 +13,7 @@
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "windowshape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -254,11 +255,7 @@ void Form1::setSkinPicture(const QImage &picture) {
 }
 
 void Form1::applyRegion() {
-    const QRegion region = RegionFromPicture(picMainSkin->picture());
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    WindowShape::apply(this, RegionFromPicture(picMainSkin->picture()));
     update();
 }
 

@@ -1,9 +1,9 @@
 #include "m3uplaylist.h"
 
 #include "localtext.h"
+#include "regularfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -14,11 +14,10 @@ bool M3uPlaylist::isPlaylistName(const QString &fileName) {
 }
 
 std::optional<QStringList> M3uPlaylist::read(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(fileName, kMaxFileBytes);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return parse(bytes, QFileInfo(fileName).absolutePath());
+    return parse(*bytes, QFileInfo(fileName).absolutePath());
 }
 
 QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
@@ -36,10 +35,11 @@ QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
         if (urlScheme.match(line).hasMatch()) {
             const QUrl url(line);
             if (!url.isLocalFile())
-                continue; // no network streams
-            line = url.toLocalFile();
+                continue;             // no network streams
+            line = url.toLocalFile(); // a "%5C" in it is part of a name
+        } else {
+            line.replace(QLatin1Char('\\'), QLatin1Char('/'));
         }
-        line.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entries << QDir::cleanPath(base.absoluteFilePath(line));
     }
     return entries;

@@ -25,6 +25,11 @@ bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
     return found;
 }
 
+bool clsMP3Info::isMpegFile(const QString &fileName) {
+    qint64 size = 0;
+    return IsMpegFile(fileName, &size);
+}
+
 void clsMP3Info::clearFields() {
     m_title.clear();
     m_artist.clear();

@@ -28,6 +28,9 @@ public:
 
     // Removes spaces (U+0020 only) from both ends.
     static QString trimSpaces(const QString &text);
+    // The check setFilename makes before it reads: an existing regular file
+    // whose name contains ".mp3", ".mp2" or ".mp1" anywhere, ignoring case.
+    static bool isMpegFile(const QString &fileName);
 
 private:
     // True for an existing regular file whose name contains ".mp3", ".mp2"

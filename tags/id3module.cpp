@@ -80,7 +80,18 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
 
 bool Id3Module::SaveTags(const QString &fileName, const QString &title, const QString &artist,
                          const QString &album, const QString &year, const QString &comment,
-                         QString *error) {
+                         QString *error, bool *replaced) {
     const Id3TagBody body = Id3TagBody::fromTexts(title, artist, album, year, comment, 1);
+    if (replaced) {
+        // A field that only holds ID3v1 characters reads back as the start of
+        // its text; at the first character that went in as "?" it differs.
+        auto lost = [](const QString &text, int width) {
+            return !Id3Tag::textFromBytes(Id3Tag::fieldFromText(text, width))
+                        .startsWith(text.left(width));
+        };
+        *replaced = lost(title, Id3TagBody::TitleWidth) || lost(artist, Id3TagBody::ArtistWidth) ||
+                    lost(album, Id3TagBody::AlbumWidth) || lost(year, Id3TagBody::YearWidth) ||
+                    lost(comment, Id3TagBody::CommentWidth);
+    }
     return WriteId3Tag(fileName, body, error, true);
 }

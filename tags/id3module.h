@@ -18,8 +18,9 @@ bool WriteId3Tag(const QString &fileName, const Id3TagBody &body, QString *error
 
 // The texts of the tag window saved into the file: each cut to its field
 // and padded with spaces. A file that already has a tag keeps its genre; a
-// new tag gets genre 1.
+// new tag gets genre 1. `replaced`, when given, tells whether a character
+// kept in a field has no ID3v1 byte and went in as "?".
 bool SaveTags(const QString &fileName, const QString &title, const QString &artist,
               const QString &album, const QString &year, const QString &comment,
-              QString *error = nullptr);
+              QString *error = nullptr, bool *replaced = nullptr);
 } // namespace Id3Module

@@ -118,3 +118,29 @@ TEST_F(Form1TagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     form.Timer3_Timer();
     EXPECT_EQ(text("txtTitle"), "New");
 }
+
+// The path through the player: the tag window stays open while the
+// player opens another file, and its "Save" must not land there.
+TEST_F(Form1TagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
+    const QString mp3 = file("song.mp3", TagFiles::audio(1000) + TagFiles::tag("Old"));
+    const QString wav = file("clip.wav", TagFiles::audio(800));
+    const QByteArray mp3Before = TagFiles::read(mp3);
+    const QByteArray wavBefore = TagFiles::read(wav);
+    for (const bool load : {false, true}) {
+        form.openFile(mp3);
+        click("Label15");
+        Form2 *tagWindow = form.form2(false);
+        ASSERT_NE(tagWindow, nullptr);
+        if (load)
+            QTest::mouseClick(tagWindow->findChild<QWidget *>("Label7"), Qt::LeftButton);
+        form.openFile(wav);
+        tagWindow->findChild<QLineEdit *>("sTitle")->setText("New");
+        fake.messages().messages().clear();
+        QTest::mouseClick(tagWindow->findChild<QWidget *>("LabelSave"), Qt::LeftButton);
+        EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
+        EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
+        ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;
+        const QString said = fake.messages().messages().at(0).prompt;
+        EXPECT_TRUE(said.contains(mp3) && said.contains(wav)) << said.toStdString();
+    }
+}
