@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What a song's rich tags say about it. Empty text, a zero year or track and
+// an empty cover mean the tags do not say.
+struct SongInfo {
+    QString title;
+    QString artist;
+    QString album;
+    int year = 0;
+    int track = 0;
+    std::optional<qint64> lengthMs; // as the container states it, when it does
+    QByteArray coverBytes;          // the front cover, as stored
+    QString coverMimeType;          // e.g. "image/jpeg"; empty without a cover
+
+    // True when no tag field is set (the length alone is no tag).
+    bool isUntagged() const {
+        return title.isEmpty() && artist.isEmpty() && album.isEmpty() && year == 0 && track == 0 &&
+               coverBytes.isEmpty();
+    }
+};

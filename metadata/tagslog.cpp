@@ -1,0 +1,3 @@
+#include "tagslog.h"
+
+Q_LOGGING_CATEGORY(kovraTags, "kovra.tags", QtWarningMsg)
