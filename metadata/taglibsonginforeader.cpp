@@ -147,19 +147,21 @@ SongInfo TagLibSongInfoReader::read(const QString &path) {
     QString error;
     const std::unique_ptr<BoundedFileStream> stream = BoundedFileStream::open(path, &error);
     if (!stream) {
-        qCInfo(kovraTags) << "no tags read from" << path << "-" << error;
+        qCInfo(kovraTags, "no tags read from %s: %s", qUtf8Printable(path), qUtf8Printable(error));
         return {};
     }
     SongInfo info;
     {
         const TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Fast);
         if (ref.isNull() || !ref.file()->isValid()) {
-            qCInfo(kovraTags) << "no tags read from" << path << "- not a kind of file TagLib reads";
+            qCInfo(kovraTags, "no tags read from %s: not a kind of file TagLib reads",
+                   qUtf8Printable(path));
             return {};
         }
         if (hasCutId3v2Tag(ref.file(), stream->length())) {
-            qCWarning(kovraTags) << "no tags read from" << path
-                                 << "- its ID3v2 tag states more bytes than the file has";
+            qCWarning(kovraTags,
+                      "no tags read from %s: its ID3v2 tag states more bytes than the file has",
+                      qUtf8Printable(path));
             return {};
         }
         if (const TagLib::Tag *tag = ref.tag()) {
@@ -176,8 +178,8 @@ SongInfo TagLibSongInfoReader::read(const QString &path) {
         readCover(ref.file(), info);
     }
     if (stream->overBudget()) {
-        qCWarning(kovraTags) << "no tags read from" << path << "- its tags claim more than"
-                             << BoundedFileStream::ReadBudget << "bytes";
+        qCWarning(kovraTags, "no tags read from %s: its tags claim more than %lld bytes",
+                  qUtf8Printable(path), static_cast<long long>(BoundedFileStream::ReadBudget));
         return {};
     }
     return info;
