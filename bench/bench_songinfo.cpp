@@ -2,6 +2,7 @@
 // cached file: an MP3 with an ID3v2 tag and a 5 MB front cover, a FLAC and
 // an M4A (30 s each, tagged). Reference measured in the same run on the
 // same file: a bare open, read of the first 4 KiB and close.
+#include "collectingreporter.h"
 #include "taglibsonginforeader.h"
 
 #include <QCoreApplication>
@@ -82,17 +83,6 @@ void BM_RichTagRead(benchmark::State &state, std::string kind) {
         benchmark::DoNotOptimize(reader.read(path));
 }
 
-// Keeps each benchmark's real time per iteration for the summary.
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> micros;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 int main(int argc, char **argv) {
@@ -113,7 +103,7 @@ int main(int argc, char **argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    Collecting reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const char *kind : Kinds) {

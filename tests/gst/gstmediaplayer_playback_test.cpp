@@ -1,6 +1,7 @@
 // Real playback of every file type the player opens, on the clocked output
 // (a null output when the machine has no sound device), polled like the
 // windows poll it.
+#include "fixturename.h"
 #include "gstmediaplayer.h"
 #include "mediafixtures.h"
 
@@ -96,13 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixture{"tone-3s.ogg", 3.0}, Fixture{"tone-3s.opus", 3.0},
                       Fixture{"tone-3s.m4a", 3.0}, Fixture{"melody-3s.mid", 3.0},
                       Fixture{"melody-3s.rmi", 3.0}),
-    [](const ::testing::TestParamInfo<Fixture> &info) {
-        std::string name = info.param.name;
-        for (char &c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Fixture> &info) { return fixtureTestName(info.param.name); });
 
 TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
     struct Case {

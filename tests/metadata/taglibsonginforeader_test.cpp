@@ -2,6 +2,7 @@
 // wrote them: every tag kind, text beyond Latin-1, covers, untagged files.
 #include "taglibsonginforeader.h"
 
+#include "fixturename.h"
 #include "taggedfiles.h"
 #include "testfiles.h"
 
@@ -83,13 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                              2015, 11, "red.png", "image/png"},
                       Tagged{"mutagen.m4a", "Peer Ünïcode Τίτλος", "Peer Artist ł", "Peer Album",
                              2015, 11, "red.png", "image/png"}),
-    [](const ::testing::TestParamInfo<Tagged> &info) {
-        std::string name = info.param.file;
-        for (char &c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Tagged> &info) { return fixtureTestName(info.param.file); });
 
 TEST(UntaggedSong, HasNoTagButItsLength) {
     for (const char *file :
