@@ -1,9 +1,8 @@
 #include "taglibsonginforeader.h"
 
 #include "boundedfilestream.h"
+#include "coverchoice.h"
 #include "tagslog.h"
-
-#include <QMimeDatabase>
 
 #include <climits>
 
@@ -27,33 +26,6 @@ QString text(const TagLib::String &value) {
 QByteArray bytes(const TagLib::ByteVector &value) {
     return QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }
-
-// Pictures are offered in stored order; the one marked as the front cover
-// wins, and when none is marked (many taggers leave the type at "other") the
-// first picture stands for the cover.
-class CoverChoice {
-public:
-    void offer(const QByteArray &data, const QString &mimeType, bool front) {
-        if (data.isEmpty() || m_front || (!front && !m_data.isEmpty()))
-            return;
-        m_data = data;
-        m_mimeType = mimeType;
-        m_front = front;
-    }
-    void storeIn(SongInfo &info) const {
-        if (m_data.isEmpty())
-            return;
-        info.coverBytes = m_data;
-        // A missing type is told from the picture's own bytes.
-        info.coverMimeType =
-            m_mimeType.isEmpty() ? QMimeDatabase().mimeTypeForData(m_data).name() : m_mimeType;
-    }
-
-private:
-    QByteArray m_data;
-    QString m_mimeType;
-    bool m_front = false;
-};
 
 void offerId3v2(TagLib::ID3v2::Tag *tag, CoverChoice &cover) {
     if (!tag)
@@ -153,7 +125,7 @@ SongInfo TagLibSongInfoReader::read(const QString &path) {
     SongInfo info;
     {
         const TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Fast);
-        if (ref.isNull() || !ref.file()->isValid()) {
+        if (ref.isNull()) { // no file TagLib knows, or not a valid one
             qCInfo(kovraTags, "no tags read from %s: not a kind of file TagLib reads",
                    qUtf8Printable(path));
             return {};

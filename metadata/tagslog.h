@@ -2,5 +2,7 @@
 
 #include <QLoggingCategory>
 
-// Files whose tags cannot be read, and what TagLib said about them.
+// Songs whose tags are not read: warnings for tags that lie about their
+// sizes; with QT_LOGGING_RULES="kovra.tags.info=true", every file that has
+// no tags TagLib reads, and why.
 Q_DECLARE_LOGGING_CATEGORY(kovraTags)
