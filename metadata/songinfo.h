@@ -12,9 +12,11 @@ struct SongInfo {
     QString album;
     int year = 0;
     int track = 0;
-    std::optional<qint64> lengthMs; // as the container states it, when it does
-    QByteArray coverBytes;          // the front cover, as stored
-    QString coverMimeType;          // e.g. "image/jpeg"; empty without a cover
+    // As the file states it, when it does: encoder delay and priming are not
+    // taken off (an M4A of AAC reads some 23 ms long, an MP3 up to two frames).
+    std::optional<qint64> lengthMs;
+    QByteArray coverBytes; // the front cover, as stored
+    QString coverMimeType; // e.g. "image/jpeg"; empty without a cover
 
     // True when no tag field is set (the length alone is no tag).
     bool isUntagged() const {

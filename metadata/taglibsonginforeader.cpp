@@ -14,6 +14,7 @@
 #include <id3v2tag.h>
 #include <mp4file.h>
 #include <mpegfile.h>
+#include <mpegproperties.h>
 #include <tag.h>
 #include <xiphcomment.h>
 
@@ -113,6 +114,19 @@ bool hasCutId3v2Tag(TagLib::File *file, long fileLength) {
            mpeg->ID3v2Tag()->header()->completeTagSize() > static_cast<unsigned long>(fileLength);
 }
 
+// The length the file itself states. MPEG audio states one only in a Xing
+// or VBRI header; without, TagLib guesses from the first frame's bit rate,
+// which for VBR audio is far off, and the frame scan of the binding knows.
+std::optional<qint64> statedLength(const TagLib::FileRef &ref) {
+    const TagLib::AudioProperties *properties = ref.audioProperties();
+    if (!properties || properties->lengthInMilliseconds() <= 0)
+        return std::nullopt;
+    const auto *mpeg = dynamic_cast<const TagLib::MPEG::Properties *>(properties);
+    if (mpeg && !mpeg->xingHeader())
+        return std::nullopt;
+    return properties->lengthInMilliseconds();
+}
+
 } // namespace
 
 SongInfo TagLibSongInfoReader::read(const QString &path) {
@@ -144,9 +158,7 @@ SongInfo TagLibSongInfoReader::read(const QString &path) {
             info.year = tag->year() <= 9999 ? static_cast<int>(tag->year()) : 0;
             info.track = tag->track() <= INT_MAX ? static_cast<int>(tag->track()) : 0;
         }
-        if (const TagLib::AudioProperties *properties = ref.audioProperties();
-            properties && properties->lengthInMilliseconds() > 0)
-            info.lengthMs = properties->lengthInMilliseconds();
+        info.lengthMs = statedLength(ref);
         readCover(ref.file(), info);
     }
     if (stream->overBudget()) {

@@ -26,6 +26,7 @@ lame --quiet -b 128 --id3v1-only --tt "V1 Title" --ta "V1 Artist" --tl "V1 Album
     --ty 1999 --tn 4 "$tmp/tone.wav" "$tmp/id3v1.mp3"
 
 # ffmpeg writes ID3v2 text frames; "date" becomes TYER in 2.3 and TDRC in 2.4.
+# No Xing header: these files state no length.
 tagged() { # extra-options... output
     ff -i "$tmp/tone.mp3" -c copy -map_metadata -1 -write_xing 0 "$@"
 }
