@@ -101,11 +101,14 @@ void BoundedFileStream::seek(long offset, Position p) {
         base = m_position;
     else if (p == End)
         base = m_size;
-    // Stated offsets may be anything; a place before the start is the start.
+    // Stated offsets may be anything. A place before the start is refused
+    // and the position stays, as with fseek(): taking the start instead
+    // sends a parser that overflowed its offsets back over what it read.
     const qint64 target = (offset > 0 && base > std::numeric_limits<qint64>::max() - offset)
                               ? std::numeric_limits<qint64>::max()
                               : base + offset;
-    m_position = std::max<qint64>(0, target);
+    if (target >= 0)
+        m_position = target;
 }
 
 void BoundedFileStream::clear() {}

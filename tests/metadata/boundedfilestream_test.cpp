@@ -36,8 +36,12 @@ TEST_F(BoundedStream, ReadsNoFurtherThanTheFile) {
     EXPECT_EQ(stream->readBlock(10).size(), 0u);
     stream->seek(-10, TagLib::IOStream::End);
     EXPECT_EQ(asBytes(stream->readBlock(4)), content.mid(90, 4));
-    stream->seek(-500, TagLib::IOStream::Current); // before the start: the start
-    EXPECT_EQ(stream->tell(), 0);
+    // Before the start: refused, the position stays (a parser whose offsets
+    // overflowed must not start over).
+    stream->seek(-500, TagLib::IOStream::Current);
+    EXPECT_EQ(stream->tell(), 94);
+    stream->seek(-1);
+    EXPECT_EQ(stream->tell(), 94);
     stream->seek(5000); // past the end: nothing there
     EXPECT_EQ(stream->readBlock(10).size(), 0u);
     stream->seek(LONG_MAX);

@@ -5,6 +5,7 @@
 #include "taggedfiles.h"
 #include "testfiles.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -124,6 +125,17 @@ TEST_F(HostileFiles, ATagTooLargeToReadIsNoTag) {
     file.close();
     const SongInfo info = reader.read(path);
     EXPECT_TRUE(info.isUntagged()) << info.title.toStdString();
+}
+
+// Inputs that made the fuzzer fail, kept as they were found (crashes/).
+TEST_F(HostileFiles, WhatTheFuzzerFound) {
+    // An atom of 2^63 - 1 bytes inside a "trak": TagLib's end offset
+    // overflows, and a stream that took a seek before the start as the start
+    // had the parser read the same atoms over until the stack ran out.
+    const QString crash =
+        QStringLiteral(KOVRA_SOURCE_DIR "/tests/metadata/crashes/atom-offset-overflow.m4a");
+    ASSERT_TRUE(QFileInfo(crash).isFile());
+    EXPECT_TRUE(reader.read(crash).isUntagged());
 }
 
 TEST_F(HostileFiles, NoSongsAtAll) {
