@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "audiokinds.h"
 #include "clicklabel.h"
 #include "colors.h"
 #include "currentsongtags.h"
@@ -35,7 +36,8 @@ namespace {
 
 const QString kOpenFilter =
     QStringLiteral("Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
-                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|") +
+    AudioKinds::compressedFilter();
 const QString kAboutTitle = QStringLiteral("About & Stuff");
 const QString kAboutText =
     QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"

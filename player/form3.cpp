@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "audiokinds.h"
 #include "bindings.h"
 #include "clicklabel.h"
 #include "clsmp3info.h"
@@ -175,7 +176,7 @@ void Form3::Label1_Click() {
     if (!readyForSongs())
         return;
     Song->setCancelError(true);
-    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|"));
+    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|") + AudioKinds::compressedFilter());
     if (!Song->ShowOpen())
         return;
     addSong(Song->FileName());

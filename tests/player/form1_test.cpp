@@ -208,9 +208,12 @@ TEST_F(Form1Test, OpenHandsTheChosenFileOverAndPlays) {
     const auto &show = fake.dialog("CommonDialog1").shows.first();
     EXPECT_EQ(show.kind, "open");
     EXPECT_EQ(show.title, "Open Music File...");
+    // The original five filters first, byte for byte, then the compressed kinds.
     EXPECT_EQ(form().CommonDialog1().Filter(),
               "Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
-              "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+              "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|"
+              "FLAC Files|*.flac|Ogg and Opus Files|*.ogg; *.oga; *.opus|"
+              "MPEG-4 Audio Files|*.m4a");
     EXPECT_EQ(form().currentFile(), "/music/a.mp3");
 
     // Cancelled: the same name again, and play.
