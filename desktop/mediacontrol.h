@@ -16,6 +16,8 @@ public:
         QString artist;
         QString album;
         std::optional<double> length; // seconds, when the player knows it
+        int trackNumber = 0;          // 0 when the tags give none
+        QString coverFile;            // the front cover as a local file; empty without
     };
 
     virtual ~MediaControl() = default;

@@ -61,6 +61,11 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track) {
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
     if (!track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
+    if (track.trackNumber > 0)
+        map.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
+    if (!track.coverFile.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"),
+                   QUrl::fromLocalFile(track.coverFile).toString(QUrl::FullyEncoded));
     if (track.length && *track.length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track.length * 1e6)));
     return map;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,15 @@ inline QStringList compressedMimeTypes() {
             QStringLiteral("audio/ogg"),  QStringLiteral("audio/x-vorbis+ogg"),
             QStringLiteral("audio/opus"), QStringLiteral("audio/mp4"),
             QStringLiteral("audio/x-m4a")};
+}
+
+// Files whose rich tags (ID3v2, APE, Vorbis comments, MP4 atoms) name the
+// song: MPEG audio and the compressed kinds, by suffix in any case. Wave,
+// MIDI and Unix sound files keep to what their own rules show.
+inline bool carriesRichTags(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mp3") || suffix == QLatin1String("mp2") ||
+           compressedSuffixes().contains(suffix);
 }
 
 } // namespace AudioKinds

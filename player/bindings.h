@@ -2,6 +2,7 @@
 
 #include "dialogbindings.h"
 #include "mediaplayer.h"
+#include "songinforeader.h"
 
 #include <QString>
 #include <memory>
@@ -9,11 +10,13 @@
 namespace kovra {
 
 // Where the player's windows get their outside controls from: the media
-// players ("mp3p", "addsong") besides the dialogs and message boxes. Real
-// GStreamer and Qt dialogs in the program, in-memory fakes in the tests.
+// players ("mp3p", "addsong") and the rich-tag reader besides the dialogs and
+// message boxes. Real GStreamer, TagLib and Qt dialogs in the program,
+// in-memory fakes in the tests.
 class Bindings : public DialogBindings {
 public:
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) = 0;
+    virtual SongInfoReader &songInfoReader() = 0;
 };
 
 } // namespace kovra

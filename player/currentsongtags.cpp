@@ -35,6 +35,7 @@ void CurrentSongTags::tick() {
     clsMP3Info reader;
     if (!reader.setFilename(m_currentFile()))
         return;
+    m_hasId3v1Tag = reader.hasTag();
     setField(m_fields.txtTitle, reader.Title());
     setField(m_fields.txtArtist, reader.Artist());
     setField(m_fields.txtAlbum, reader.Album());

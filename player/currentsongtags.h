@@ -49,6 +49,8 @@ public:
     // on what the record held from the previous click.
     void showTags();
 
+    // Whether the last tick that got through found an ID3v1 tag.
+    bool hasId3v1Tag() const { return m_hasId3v1Tag; }
     const Record &record() const { return m_record; }
     QString fileNameCopy() const { return m_fileNameCopy; }
 
@@ -63,6 +65,7 @@ private:
     std::function<void()> m_showTagWindow;
     Record m_record;
     QString m_fileNameCopy;
+    bool m_hasId3v1Tag = false;
 };
 
 } // namespace kovra

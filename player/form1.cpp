@@ -14,6 +14,7 @@
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "songinfocache.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bindings(bindings),
       m_mp3p(bindings.createMediaPlayer(QStringLiteral("mp3p"))),
       m_CommonDialog1(bindings.createCommonDialog(this, QStringLiteral("CommonDialog1"))),
-      m_so(bindings.createCommonDialog(this, QStringLiteral("so"))) {
+      m_so(bindings.createCommonDialog(this, QStringLiteral("so"))),
+      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kovra "));
     // Cut-away pixels are painted transparent: that shapes the window where a
@@ -267,6 +269,15 @@ void Form1::sendVolume() {
 
 Form1::ShownTag Form1::shownTag() const {
     return {txtTitle->text(), txtArtist->text(), txtAlbum->text()};
+}
+
+const SongInfo &Form1::songInfo() const {
+    static const SongInfo untagged;
+    return m_songInfo->path() == currentFile() ? m_songInfo->info() : untagged;
+}
+
+QString Form1::coverFile() const {
+    return m_songInfo->path() == currentFile() ? m_songInfo->coverFile() : QString();
 }
 
 int Form1::volume() const {
@@ -501,8 +512,9 @@ void Form1::Timer2_Timer() {
     const std::optional<qint32> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is
-    const auto status = PlaybackMonitor::status(*state, currentFile(), txtArtist->text(),
-                                                txtTitle->text(), txtYear->text());
+    const auto status = PlaybackMonitor::status(
+        *state, currentFile(),
+        {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;
     Label9->setText(status->text);
@@ -511,6 +523,9 @@ void Form1::Timer2_Timer() {
 
 void Form1::Timer3_Timer() {
     tags().tick();
+    // The rich tags are read only when the file changed, not at every tick.
+    const QString file = currentFile();
+    m_songInfo->update(AudioKinds::carriesRichTags(file) ? file : QString());
 }
 
 } // namespace kovra

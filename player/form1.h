@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class SongInfoCache;
+struct SongInfo;
 
 namespace kovra {
 
@@ -56,6 +58,11 @@ public:
         QString album;
     };
     ShownTag shownTag() const;
+    // What the current file's rich tags say, as the tag tick last read them,
+    // and its cover's file; untagged and empty while the tick has not yet
+    // seen the current file.
+    const SongInfo &songInfo() const;
+    QString coverFile() const;
     // The volume bar's value, -50 to -1; stepVolume moves it by that many
     // steps as its arrow buttons do.
     int volume() const;
@@ -123,9 +130,10 @@ private:
     std::unique_ptr<CommonDialog> m_CommonDialog1; // Open dialog; its file name is the current file
     std::unique_ptr<CommonDialog> m_so;            // skin-open dialog
     float m_knobLeft = 98;
-    std::unique_ptr<CurrentSongTags> m_tags; // the tag tick and "ID3 Tags"
-    QPointer<Form2> m_form2;                 // gone once its "X" discarded it
-    QPointer<Form3> m_form3;                 // likewise
+    std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
+    std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
+    QPointer<Form2> m_form2;                   // gone once its "X" discarded it
+    QPointer<Form3> m_form3;                   // likewise
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"

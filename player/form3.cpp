@@ -12,6 +12,7 @@
 #include "playlisttext.h"
 #include "regularfile.h"
 #include "shape.h"
+#include "songinforeader.h"
 #include "textfield.h"
 #include "twips.h"
 
@@ -193,6 +194,16 @@ void Form3::addDroppedSongs(const QStringList &paths) {
     }
 }
 
+// A rich tag's title may hold line breaks, which would split the entry's
+// information line in the saved playlist.
+QString Form3::richTitle(const QString &path) {
+    QString title = m_bindings.songInfoReader().read(path).title;
+    for (QChar &c : title)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return title;
+}
+
 void Form3::addSong(const QString &path) {
     QString title;
     {
@@ -209,6 +220,8 @@ void Form3::addSong(const QString &path) {
     const std::optional<qint64> seconds = PlaylistText::wholeSeconds(*length);
     if (!seconds)
         return;
+    if (title.isEmpty() && AudioKinds::carriesRichTags(path))
+        title = richTitle(path);
     appendLine(PlaylistText::infoLine(*seconds, title));
     appendLine(path);
 }

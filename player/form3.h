@@ -44,6 +44,7 @@ private:
     void appendLine(const QString &line);
     bool readyForSongs();
     void addSong(const QString &path);
+    QString richTitle(const QString &path);
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> addsong;  // measures the songs' lengths

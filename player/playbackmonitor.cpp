@@ -49,10 +49,19 @@ QString PlaybackMonitor::counterText(qint64 p, qint64 d) {
     return QString::number(p) + QLatin1Char('\\') + QString::number(d);
 }
 
-std::optional<PlaybackMonitor::Status>
-PlaybackMonitor::status(qint32 playState, const QString &currentFile, const QString &artist,
-                        const QString &title, const QString &year) {
+namespace {
+QString songCaption(const QString &artist, const QString &title, const QString &year) {
+    return QStringLiteral("Kovra - ") + artist + QStringLiteral(" - ") + title +
+           QStringLiteral(" - ") + year;
+}
+} // namespace
+
+std::optional<PlaybackMonitor::Status> PlaybackMonitor::status(qint32 playState,
+                                                               const QString &currentFile,
+                                                               const HiddenTag &id3v1,
+                                                               const SongInfo &rich) {
     const QString kovra = QStringLiteral("Kovra");
+    const QString richYear = rich.year > 0 ? QString::number(rich.year) : QString();
     switch (playState) {
     case MediaPlayer::NoFile:
         return Status{QStringLiteral("Status"), kovra};
@@ -61,10 +70,13 @@ PlaybackMonitor::status(qint32 playState, const QString &currentFile, const QStr
     case MediaPlayer::Paused:
         return Status{QStringLiteral("Paused"), kovra};
     case MediaPlayer::Playing:
+        if (!id3v1.present &&
+            !(rich.artist.isEmpty() && rich.title.isEmpty() && richYear.isEmpty()))
+            return Status{QStringLiteral("Playing..."),
+                          songCaption(rich.artist, rich.title, richYear)};
         if (currentFile.right(4) == QLatin1String(".mp3"))
-            return Status{QStringLiteral("Playing..."), QStringLiteral("Kovra - ") + artist +
-                                                            QStringLiteral(" - ") + title +
-                                                            QStringLiteral(" - ") + year};
+            return Status{QStringLiteral("Playing..."),
+                          songCaption(id3v1.artist, id3v1.title, id3v1.year)};
         return Status{QStringLiteral("Playing..."), kovra};
     default:
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "songinfo.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -28,11 +30,21 @@ struct Status {
     QString text;
     QString caption;
 };
+// The hidden tag fields the caption reads, and whether the tag tick found an
+// ID3v1 tag in the current file.
+struct HiddenTag {
+    QString artist;
+    QString title;
+    QString year;
+    bool present = false;
+};
 // For states 6, 0, 1 and 2; no value for any other state, which leaves both
-// as they are. The caption while playing names the song for a current file
-// ending in ".mp3" (exactly that case), else "Kovra".
-std::optional<Status> status(qint32 playState, const QString &currentFile, const QString &artist,
-                             const QString &title, const QString &year);
+// as they are. While playing, a file with an ID3v1 tag, or one whose rich
+// tag names no artist, title or year, gets the caption from the hidden
+// fields for a current file ending in ".mp3" (exactly that case), else
+// "Kovra"; any other file is named from its rich tag, in the same format.
+std::optional<Status> status(qint32 playState, const QString &currentFile, const HiddenTag &id3v1,
+                             const SongInfo &rich);
 
 } // namespace PlaybackMonitor
 

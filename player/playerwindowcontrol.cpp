@@ -1,6 +1,7 @@
 #include "playerwindowcontrol.h"
 
 #include "form1.h"
+#include "songinfo.h"
 
 namespace kovra {
 
@@ -19,10 +20,21 @@ MediaControl::Track PlayerWindowControl::track() {
     track.file = m_form.currentFile();
     if (track.file.isEmpty())
         return track;
-    const Form1::ShownTag tag = m_form.shownTag();
-    track.title = tag.title;
-    track.artist = tag.artist;
-    track.album = tag.album;
+    // The rich tag, whole, when the file has one; else the ID3v1 fields.
+    const SongInfo &rich = m_form.songInfo();
+    if (!rich.isUntagged()) {
+        track.title = rich.title;
+        track.artist = rich.artist;
+        track.album = rich.album;
+        track.trackNumber = rich.track;
+    } else {
+        const Form1::ShownTag tag = m_form.shownTag();
+        track.title = tag.title;
+        track.artist = tag.artist;
+        track.album = tag.album;
+    }
+    track.coverFile = m_form.coverFile();
+    // The decoder's length: what the container states is only roughly right.
     track.length = m_form.mp3p().duration();
     return track;
 }

@@ -2,6 +2,7 @@
 
 #include "bindings.h"
 #include "qtdialogbindings.h"
+#include "taglibsonginforeader.h"
 
 namespace kovra {
 
@@ -14,9 +15,11 @@ public:
         return m_dialogs.createCommonDialog(parent, name);
     }
     MessageBox &messageBox() override { return m_dialogs.messageBox(); }
+    SongInfoReader &songInfoReader() override { return m_songInfo; }
 
 private:
     QtDialogBindings m_dialogs;
+    TagLibSongInfoReader m_songInfo;
 };
 
 } // namespace kovra

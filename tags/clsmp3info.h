@@ -25,6 +25,9 @@ public:
     QString Album() const;
     QString Year() const;
     QString Comment() const;
+    // True when the last file set ended in an ID3v1 tag, even one whose
+    // fields are all blank.
+    bool hasTag() const { return !m_genre.isEmpty(); }
 
     // Removes spaces (U+0020 only) from both ends.
     static QString trimSpaces(const QString &text);

@@ -66,7 +66,7 @@ TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
 }
 
 TEST_F(MprisFixture, MetadataNamesTheCurrentFileFromTheTagFields) {
-    control.current = {"/music/a b.mp3", "Intro", "The Band", "First", 215.73};
+    control.current = {"/music/a b.mp3", "Intro", "The Band", "First", 215.73, 0, ""};
     player->refresh();
     const QVariantMap m = player->metadata();
     EXPECT_EQ(m.value("xesam:url").toString(), "file:///music/a%20b.mp3");
@@ -82,7 +82,7 @@ TEST_F(MprisFixture, MetadataNamesTheCurrentFileFromTheTagFields) {
     EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
     EXPECT_EQ(trackId(player->metadata()), firstId);
 
-    control.current = {"/music/b.wav", "", "", "", std::nullopt};
+    control.current = {"/music/b.wav", "", "", "", std::nullopt, 0, ""};
     player->refresh();
     const QVariantMap untagged = player->metadata();
     EXPECT_NE(trackId(untagged), firstId);

@@ -3,13 +3,15 @@
 #include "bindings.h"
 #include "fakedialogbindings.h"
 #include "fakemediaplayer.h"
+#include "fakesonginforeader.h"
 
 #include <QHash>
 #include <memory>
 
 // Bindings for the player's window tests: fake media players beside the fake
 // dialogs, kept per instance name like them, so a test can read a player's
-// calls after its window was discarded.
+// calls after its window was discarded; a fake rich-tag reader, or the one a
+// test hands over with useSongInfoReader.
 class FakeBindings : public kovra::Bindings {
 public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &name) override;
@@ -18,6 +20,9 @@ public:
         return m_dialogs.createCommonDialog(parent, name);
     }
     MessageBox &messageBox() override { return m_dialogs.messageBox(); }
+    SongInfoReader &songInfoReader() override { return *m_songInfoReader; }
+    void useSongInfoReader(SongInfoReader &reader) { m_songInfoReader = &reader; }
+    FakeSongInfoReader &songInfo() { return m_fakeSongInfo; }
 
     FakeMediaPlayer::State &player(const QString &name);
     FakeCommonDialog::State &dialog(const QString &name) { return m_dialogs.dialog(name); }
@@ -31,4 +36,6 @@ private:
     QHash<QString, std::shared_ptr<FakeMediaPlayer::State>> m_players;
     QHash<QString, int> m_created;
     FakeDialogBindings m_dialogs;
+    FakeSongInfoReader m_fakeSongInfo;
+    SongInfoReader *m_songInfoReader = &m_fakeSongInfo;
 };

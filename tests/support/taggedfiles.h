@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Songs tagged at build time by make-tag-fixtures.sh (see README.md).
+// Songs tagged at build time by tests/metadata/make-tag-fixtures.sh (see the
+// README.md there).
 inline QString taggedFile(const QString &name) {
     return QStringLiteral(KOVRA_TEST_DATA_DIR "/tagged/") + name;
 }
