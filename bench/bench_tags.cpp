@@ -2,17 +2,28 @@
 // a cached 5 MB MPEG file, and the player window's whole 650 ms tag tick.
 // References measured in the same run: a bare stat() of the file, and the
 // least file access the reader needs (open, read the last 128 bytes, close).
+// Then the tick on an MP3 that also has an ID3v2 tag with a 5 MB cover: the
+// ID3v1 tick alone against the tick that also keeps the rich tags, which
+// finds the file unchanged.
 #include "clsmp3info.h"
 #include "collectingreporter.h"
 #include "currentsongtags.h"
 #include "messagebox.h"
+#include "songinfocache.h"
+#include "taglibsonginforeader.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+
+#include <attachedpictureframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -24,6 +35,7 @@ using namespace kovra;
 
 namespace {
 QString g_song;
+QString g_coverSong;
 
 class NoMessages : public MessageBox {
 public:
@@ -57,21 +69,52 @@ void BM_FilenameWrite(benchmark::State &state) {
     }
 }
 
-void BM_TagTick(benchmark::State &state) {
+void BM_TagTick(benchmark::State &state, const QString *song) {
     QLineEdit title, artist, album, year, comment, genreCode;
     QComboBox combo;
     NoMessages messages;
     CurrentSongTags tags(
-        {&title, &artist, &album, &year, &comment, &genreCode, &combo}, [] { return g_song; },
+        {&title, &artist, &album, &year, &comment, &genreCode, &combo}, [song] { return *song; },
         messages, [] {});
     for (auto _ : state)
         tags.tick();
 }
 
+// As the player window ticks: the ID3v1 tick, then the rich tags kept.
+void BM_TagTickKeepingRichTags(benchmark::State &state) {
+    QLineEdit title, artist, album, year, comment, genreCode;
+    QComboBox combo;
+    NoMessages messages;
+    CurrentSongTags tags(
+        {&title, &artist, &album, &year, &comment, &genreCode, &combo},
+        [] { return g_coverSong; }, messages, [] {});
+    TagLibSongInfoReader reader;
+    SongInfoCache songInfo(reader);
+    songInfo.update(g_coverSong); // the one read, when the file became current
+    for (auto _ : state) {
+        tags.tick();
+        songInfo.update(g_coverSong);
+    }
+}
+
+// The tick that finds a new current file: the whole rich read with its
+// cover, hashed and found in the cover store.
+void BM_RichTagsOfANewFile(benchmark::State &state) {
+    TagLibSongInfoReader reader;
+    for (auto _ : state) {
+        SongInfoCache songInfo(reader);
+        songInfo.update(g_coverSong);
+        benchmark::DoNotOptimize(songInfo.coverFile());
+    }
+}
+
 BENCHMARK(BM_StatReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenReadCloseReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilenameWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TagTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TagTick, plain, &g_song)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TagTick, cover, &g_coverSong)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TagTickKeepingRichTags)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RichTagsOfANewFile)->Unit(benchmark::kMicrosecond);
 
 bool writeSong(const QString &path) {
     // An MPEG frame header, 5 MB of audio-like bytes, and a tag.
@@ -91,26 +134,67 @@ bool writeSong(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+bool run(const QString &program, const QStringList &args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// 30 s of tone encoded by lame, ending in the same ID3v1 tag as the song
+// above, with an ID3v2 tag in front holding a 5 MB front cover.
+bool writeCoverSong(const QString &path) {
+    const QString wav = path + ".wav";
+    if (!run("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "30", "sine",
+                     "440"}) ||
+        !run("lame", {"--quiet", "-b", "128", wav, path}))
+        return false;
+    QFile::remove(wav);
+    {
+        QFile song(path), tagged(g_song);
+        if (!song.open(QIODevice::Append) || !tagged.open(QIODevice::ReadOnly) ||
+            !tagged.seek(tagged.size() - 128) || song.write(tagged.read(128)) != 128)
+            return false;
+    }
+    QByteArray cover(5 * 1024 * 1024, '\0');
+    QRandomGenerator random(5);
+    random.fillRange(reinterpret_cast<quint32 *>(cover.data()), cover.size() / 4);
+    cover.replace(0, 4, QByteArray("\xff\xd8\xff\xe0", 4));
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+    tag->setTitle("Benchmark title");
+    auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setMimeType("image/jpeg");
+    picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    picture->setPicture(TagLib::ByteVector(cover.constData(), unsigned(cover.size())));
+    tag->addFrame(picture);
+    return file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+}
 } // namespace
 
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
+    QTemporaryDir dir, cache;
+    // Covers go to a private cache folder, not the user's.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     g_song = dir.filePath("song.mp3");
-    if (!dir.isValid() || !writeSong(g_song))
+    g_coverSong = dir.filePath("cover.mp3");
+    if (!dir.isValid() || !cache.isValid() || !writeSong(g_song) || !writeCoverSong(g_coverSong))
         return 1;
-    QFile warm(g_song); // read once, so the benchmarks run on a cached file
-    if (warm.open(QIODevice::ReadOnly))
-        warm.readAll();
+    for (const QString &song : {g_song, g_coverSong}) {
+        QFile warm(song); // read once, so the benchmarks run on a cached file
+        if (warm.open(QIODevice::ReadOnly))
+            warm.readAll();
+    }
 
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto &t = reporter.micros;
     if (t.count("BM_StatReference") && t.count("BM_OpenReadCloseReference") &&
-        t.count("BM_FilenameWrite") && t.count("BM_TagTick")) {
+        t.count("BM_FilenameWrite") && t.count("BM_TagTick/plain")) {
         const double floor = t.at("BM_OpenReadCloseReference");
         std::printf("\nFilename write: %.2f us (goal under 50 us) = %.2fx stat(), "
                     "%.2fx open+read+close by hand\n",
@@ -118,9 +202,17 @@ int main(int argc, char **argv) {
                     t.at("BM_FilenameWrite") / floor);
         std::printf("Tag tick: %.2f us = %.2fx open+read+close; every 650 ms that is %.5f%% "
                     "of one core (goal well under 0.1%%)\n",
-                    t.at("BM_TagTick"), t.at("BM_TagTick") / floor,
-                    100.0 * t.at("BM_TagTick") / 650000.0);
+                    t.at("BM_TagTick/plain"), t.at("BM_TagTick/plain") / floor,
+                    100.0 * t.at("BM_TagTick/plain") / 650000.0);
     }
+    if (t.count("BM_TagTick/cover") && t.count("BM_TagTickKeepingRichTags"))
+        std::printf("Tag tick keeping the rich tags of an unchanged MP3 with a 5 MB cover: "
+                    "%.2f us = %.2fx the ID3v1 tick on it (goal within 1.2x)\n",
+                    t.at("BM_TagTickKeepingRichTags"),
+                    t.at("BM_TagTickKeepingRichTags") / t.at("BM_TagTick/cover"));
+    if (t.count("BM_RichTagsOfANewFile"))
+        std::printf("Rich tags of a new current file with that cover: %.0f us, once per file\n",
+                    t.at("BM_RichTagsOfANewFile"));
     benchmark::Shutdown();
     return 0;
 }

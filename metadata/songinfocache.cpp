@@ -12,8 +12,11 @@ SongInfoCache::SongInfoCache(SongInfoReader &reader) : m_reader(reader) {}
 void SongInfoCache::update(const QString &path) {
     Key key;
     key.path = path;
+    // The tick asks about the same file again and again: its encoded name is kept.
+    if (path != m_key.path || m_encodedPath.isEmpty())
+        m_encodedPath = QFile::encodeName(path);
     struct stat st {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (!path.isEmpty() && ::stat(m_encodedPath.constData(), &st) == 0) {
         key.size = static_cast<qint64>(st.st_size);
         key.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }

@@ -2,6 +2,7 @@
 
 #include "songinfo.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,6 +38,7 @@ private:
 
     SongInfoReader &m_reader;
     Key m_key;
+    QByteArray m_encodedPath;
     SongInfo m_info;
     QString m_coverFile;
 };
