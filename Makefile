@@ -4,14 +4,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# WERROR=ON turns every compiler warning into an error (CI builds so).
+WERROR ?= OFF
 
-.PHONY: deps configure build run test test-asan install clean
+.PHONY: deps configure build run test test-asan install package clean
 
 deps:
 	sh scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKOVRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +33,11 @@ test-asan:
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+# The Debian package, $(BUILD)/kovra_VERSION_ARCH.deb (install it with
+# `apt install ./$(BUILD)/kovra_*.deb`).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -1,18 +1,20 @@
 #include "form1.h"
 
+#include "audiokinds.h"
 #include "clicklabel.h"
+#include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
-#include "module1.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
-#include "playerdesktop.h"
+#include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "windowshape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,12 +28,16 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+namespace kovra {
 
 namespace {
 
 const QString kOpenFilter =
     QStringLiteral("Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
-                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|") +
+    AudioKinds::compressedFilter();
 const QString kAboutTitle = QStringLiteral("About & Stuff");
 const QString kAboutText =
     QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"
@@ -78,7 +84,6 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     buildHiddenMembers();
     Form_Load();
     startTimers();
-    new PlayerDesktop(this); // keys, file drops, screen reader texts
 }
 
 Form1::~Form1() = default;
@@ -185,7 +190,7 @@ void Form1::buildFace() {
     Command1->setFlat(true);
     Command1->setAutoFillBackground(true);
     QPalette knob = Command1->palette();
-    knob.setColor(QPalette::Button, QColor::fromRgb(CommonDialog::rgbFromColor(0x0000FFFF)));
+    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
     Command1->setPalette(knob);
     Command1->setEnabled(false);
 
@@ -252,16 +257,37 @@ void Form1::setSkinPicture(const QImage &picture) {
 }
 
 void Form1::applyRegion() {
-    const QRegion region = RegionFromPicture(picMainSkin->picture());
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    WindowShape::apply(this, RegionFromPicture(picMainSkin->picture()));
     update();
 }
 
 void Form1::sendVolume() {
     m_mp3p->setVolume(HScroll1->value() * 100);
+}
+
+Form1::ShownTag Form1::shownTag() const {
+    return {txtTitle->text(), txtArtist->text(), txtAlbum->text()};
+}
+
+int Form1::volume() const {
+    return HScroll1->value();
+}
+
+void Form1::stepVolume(int steps) {
+    // As the bar's own arrow buttons: each step sends the volume through
+    // the bar's change event, and the bar stops at its ends.
+    const auto action =
+        steps < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(steps); ++i)
+        HScroll1->triggerAction(action);
+}
+
+QWidget *Form1::statusDisplay() const {
+    return Label9;
+}
+
+QWidget *Form1::counterDisplay() const {
+    return Label17;
 }
 
 void Form1::play() {
@@ -486,3 +512,5 @@ void Form1::Timer2_Timer() {
 void Form1::Timer3_Timer() {
     tags().tick();
 }
+
+} // namespace kovra

@@ -1,20 +1,24 @@
 #include "form3.h"
 
+#include "audiokinds.h"
 #include "bindings.h"
 #include "clicklabel.h"
 #include "clsmp3info.h"
+#include "colors.h"
 #include "draglabel.h"
 #include "filedrop.h"
 #include "fonts.h"
+#include "m3uplaylist.h"
 #include "playlisttext.h"
+#include "regularfile.h"
 #include "shape.h"
 #include "textfield.h"
 #include "twips.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSaveFile>
+
+namespace kovra {
 
 namespace {
 template <class Label>
@@ -58,7 +62,7 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     // Every line is one row of text; this keeps loading a long list fast.
     List1->setUniformItemSizes(true);
     QPalette listPalette = List1->palette();
-    listPalette.setColor(QPalette::Base, QColor::fromRgb(CommonDialog::rgbFromColor(0x00FFC0C0)));
+    listPalette.setColor(QPalette::Base, QColor::fromRgb(Colors::rgbFromColor(0x00FFC0C0)));
     List1->setPalette(listPalette);
     List1->addItem(QStringLiteral("Playlist Pure Text"));
 
@@ -130,16 +134,14 @@ void Form3::Label7_Click() {
     if (!common1->ShowOpen())
         return;
     const QString path = common1->FileName();
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        m_bindings.messageBox().show(
-            tr("Cannot load the playlist \"%1\": %2").arg(path, file.errorString()));
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(path, M3uPlaylist::kMaxFileBytes, &reason);
+    if (!bytes) {
+        m_bindings.messageBox().show(tr("Cannot load the playlist \"%1\": %2").arg(path, reason));
         return;
     }
-    replaceLines(PlaylistText::linesFromBytes(bytes));
+    replaceLines(PlaylistText::linesFromBytes(*bytes));
 }
 
 // Written beside the old file and put in its place only once complete, so a
@@ -151,19 +153,9 @@ void Form3::Label2_Click() {
     if (!common1->ShowSave())
         return;
     const QString path = common1->FileName();
-    const QByteArray bytes = PlaylistText::bytesFromLines(lines());
-    QSaveFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    } else {
+    if (RegularFile::replace(path, PlaylistText::bytesFromLines(lines()), &reason))
         return;
-    }
     m_bindings.messageBox().show(tr("Cannot save the playlist \"%1\": %2").arg(path, reason));
 }
 
@@ -184,7 +176,7 @@ void Form3::Label1_Click() {
     if (!readyForSongs())
         return;
     Song->setCancelError(true);
-    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|"));
+    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|") + AudioKinds::compressedFilter());
     if (!Song->ShowOpen())
         return;
     addSong(Song->FileName());
@@ -243,3 +235,5 @@ void Form3::Label11_Click() {
 void Form3::Label18_Click() {
     showMinimized();
 }
+
+} // namespace kovra

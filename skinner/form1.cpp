@@ -1,6 +1,7 @@
 #include "form1.h"
 
-#include "bindings.h"
+#include "colors.h"
+#include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "statefield.h"
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+namespace skinner {
 
 namespace {
 
@@ -25,12 +28,12 @@ std::optional<QColor> windowColour(const QString &text) {
     const std::optional<qint32> colour = ColorFromText(text);
     if (!colour || *colour < 0 || *colour > 0xFFFFFF)
         return std::nullopt;
-    return QColor::fromRgb(CommonDialog::rgbFromColor(quint32(*colour)));
+    return QColor::fromRgb(Colors::rgbFromColor(quint32(*colour)));
 }
 
 } // namespace
 
-Form1::Form1(Bindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
+Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Skin Maker for Kovra"));
     resize(pixels(3015), pixels(1200));
@@ -153,3 +156,5 @@ void Form1::Timer1_Timer() {
         m_label1->setPalette(palette);
     }
 }
+
+} // namespace skinner

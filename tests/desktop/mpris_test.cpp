@@ -1,7 +1,6 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
-#include "mediacontrol.h"
-#include "mediaplayer.h"
+#include "fakemediacontrol.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -12,27 +11,8 @@
 
 namespace {
 
-struct ScriptedControl : MediaControl {
-    std::optional<qint32> state = MediaPlayer::NoFile;
-    Track current;
-    std::optional<double> pos;
-    int scroll = -5;
-    QStringList calls;
-
-    std::optional<qint32> playState() override { return state; }
-    Track track() override { return current; }
-    std::optional<double> position() override { return pos; }
-    int volume() override { return scroll; }
-    void play() override { calls << "play"; }
-    void pause() override { calls << "pause"; }
-    void stop() override { calls << "stop"; }
-    void openFile(const QString &path) override { calls << "open " + path; }
-    void raise() override { calls << "raise"; }
-    void quit() override { calls << "quit"; }
-};
-
 struct MprisFixture : ::testing::Test {
-    ScriptedControl control;
+    FakeMediaControl control;
     QObject owner;
     MprisPlayer *player = new MprisPlayer(control, &owner);
 };
@@ -139,7 +119,10 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("file:///music/a%20b.mp3");
     player->OpenUri("http://example.invalid/stream.mp3");
     player->OpenUri("not a uri");
-    EXPECT_EQ(control.calls, QStringList{"open /music/a b.mp3"});
+    player->OpenUri("file:///music/c.flac");
+    player->OpenUri("file:///music/d.m4a");
+    EXPECT_EQ(control.calls,
+              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
@@ -152,11 +135,22 @@ TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
 }
 
 TEST(MprisRootTest, RaiseAndQuitReachTheWindow) {
-    ScriptedControl control;
+    FakeMediaControl control;
     QObject owner;
     auto *root = new MprisRoot(control, &owner);
     root->Raise();
     root->Quit();
     EXPECT_EQ(control.calls, (QStringList{"raise", "quit"}));
     EXPECT_EQ(root->desktopEntry(), "org.kovra.Kovra");
+}
+
+TEST(MprisRootTest, NamesEveryKindOpenTakes) {
+    FakeMediaControl control;
+    QObject owner;
+    const QStringList types = (new MprisRoot(control, &owner))->supportedMimeTypes();
+    EXPECT_EQ(types.mid(0, 6), (QStringList{"audio/x-wav", "audio/mpeg", "audio/midi",
+                                            "audio/basic", "audio/x-mpegurl", "audio/x-mp3"}));
+    for (const char *type : {"audio/flac", "audio/ogg", "audio/x-vorbis+ogg", "audio/opus",
+                             "audio/mp4", "audio/x-m4a"})
+        EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
 }

@@ -1,0 +1,46 @@
+#include "commondialog.h"
+
+bool CommonDialog::ShowOpen() {
+    return showFile(FileMode::Open);
+}
+
+bool CommonDialog::ShowSave() {
+    return showFile(FileMode::Save);
+}
+
+bool CommonDialog::ShowColor() {
+    const std::optional<quint32> chosen = runColorDialog(m_color);
+    if (chosen)
+        m_color = *chosen;
+    return finish(!chosen);
+}
+
+bool CommonDialog::showFile(FileMode mode) {
+    const std::optional<QString> chosen =
+        runFileDialog(mode, m_dialogTitle, nameFiltersFromFilter(m_filter), m_fileName);
+    if (chosen)
+        m_fileName = *chosen;
+    return finish(!chosen);
+}
+
+bool CommonDialog::finish(bool cancelled) {
+    m_lastCancelled = cancelled;
+    return !(cancelled && m_cancelError);
+}
+
+QStringList CommonDialog::nameFiltersFromFilter(const QString &filter) {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : parts[i + 1].split(QLatin1Char(';'))) {
+            const QString trimmed = p.trimmed();
+            if (!trimmed.isEmpty())
+                patterns << trimmed;
+        }
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return result;
+}
