@@ -118,6 +118,7 @@ quint32 bigEndian32(QByteArrayView bytes) {
 MidiFileCheck::Verdict checkSmf(QByteArrayView bytes, QString *why) {
     Reader r(bytes);
     bool header = true;
+    int tracksLeft = 0; // as many as the header declares; parsers skip the rest
     while (r.left() >= 8) {
         const QByteArrayView id = r.take(4);
         const quint32 length = bigEndian32(r.take(4));
@@ -127,8 +128,10 @@ MidiFileCheck::Verdict checkSmf(QByteArrayView bytes, QString *why) {
         if (header) {
             if (id != "MThd" || length < 6)
                 return malformed(why, QStringLiteral("no complete header"));
+            tracksLeft = qFromBigEndian<quint16>(body.data() + 2);
             header = false;
-        } else if (id == "MTrk") {
+        } else if (id == "MTrk" && tracksLeft > 0) {
+            --tracksLeft;
             const QString problem = trackProblem(body);
             if (!problem.isEmpty())
                 return malformed(why, problem);
@@ -171,13 +174,13 @@ bool MidiFileCheck::admitsFile(const QString &fileName) {
     if (check(head) == Verdict::NotMidi)
         return true;
     if (file.size() > MaxMidiBytes) {
-        qCInfo(lcPlayback) << "Refused" << fileName << ": too large for a MIDI file";
+        qCInfo(lcPlayback, "Refused %s: too large for a MIDI file", qUtf8Printable(fileName));
         return false;
     }
     const QByteArray bytes = head + file.readAll();
     QString why;
     if (check(bytes, &why) != Verdict::Malformed)
         return true;
-    qCInfo(lcPlayback).nospace() << "Refused " << fileName << ": " << why;
+    qCInfo(lcPlayback, "Refused %s: %s", qUtf8Printable(fileName), qUtf8Printable(why));
     return false;
 }

@@ -122,9 +122,8 @@ void PipelineDriver::dropPipeline(Drop how) {
     gst_object_unref(std::exchange(m_bus, nullptr));
     // Stopped first: the streaming threads may be in our handlers.
     if (how == Drop::Stop &&
-        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs)) {
-        qCWarning(lcPlayback) << "Gave up a pipeline that did not stop in time";
-    }
+        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
+        qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
     g_signal_handlers_disconnect_by_data(playbin, this);
     if (m_sink)
         gst_object_unref(std::exchange(m_sink, nullptr));
@@ -140,8 +139,8 @@ void PipelineDriver::dropPipeline(Drop how) {
 void PipelineDriver::settle(GstState state) {
     if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
         return;
-    qCWarning(lcPlayback) << "Gave up a pipeline that did not stop in time playing"
-                          << m_sequence.entry(m_sequence.current().index);
+    qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms, with %s",
+              StopTimeoutMs, qUtf8Printable(m_sequence.entry(m_sequence.current().index)));
     dropPipeline(Drop::Forget);
 }
 
@@ -231,9 +230,9 @@ void PipelineDriver::logError(GstMessage *message) {
     gchar *debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
     const PlaySequence::Slot slot = m_opening ? m_opening->slot : m_sequence.current();
-    qCWarning(lcPlayback).nospace()
-        << "GStreamer error playing " << m_sequence.entry(slot.index) << ": "
-        << (error ? error->message : "") << " (" << (debug ? debug : "") << ")";
+    qCWarning(lcPlayback, "GStreamer error with %s: %s (%s)",
+              qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
+              debug ? debug : "");
     g_clear_error(&error);
     g_free(debug);
 }
@@ -303,8 +302,8 @@ void PipelineDriver::dropTimeout() {
 void PipelineDriver::openTimedOut() {
     if (!m_opening)
         return;
-    qCWarning(lcPlayback).nospace() << "Gave up opening " << m_sequence.entry(m_opening->slot.index)
-                                    << ": no preroll within " << OpenTimeoutMs << " ms";
+    qCWarning(lcPlayback, "Gave up opening %s: no preroll within %u ms",
+              qUtf8Printable(m_sequence.entry(m_opening->slot.index)), OpenTimeoutMs);
     failOpen(true);
 }
 

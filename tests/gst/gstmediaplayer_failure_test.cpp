@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,37 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
     // And the player still works afterwards.
     ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
     EXPECT_TRUE(player.play());
+}
+
+// What GStreamer reports about a file that fails reaches the log, with the
+// file's name, in the playback category.
+std::mutex g_loggedMutex;
+std::vector<std::pair<QString, QString>> g_logged; // category, text
+void recordMessage(QtMsgType, const QMessageLogContext &context, const QString &text) {
+    const std::lock_guard lock(g_loggedMutex);
+    g_logged.emplace_back(QString::fromLatin1(context.category), text);
+}
+
+TEST(GstFailure, ErrorsAreLoggedWithTheirFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("text.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF this is not a wave file\n");
+    file.close();
+    GstMediaPlayer player;
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    const bool opened = player.setFileName(path);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(opened);
+    const std::lock_guard lock(g_loggedMutex);
+    const auto found = std::find_if(g_logged.begin(), g_logged.end(), [&](const auto &entry) {
+        return entry.first == "kovra.playback" && entry.second.contains(path) &&
+               entry.second.contains("error", Qt::CaseInsensitive);
+    });
+    EXPECT_NE(found, g_logged.end()) << "logged: " << g_logged.size();
 }
 
 // Opening file after file reuses one pipeline: no thread or descriptor

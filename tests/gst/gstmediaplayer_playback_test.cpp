@@ -4,8 +4,12 @@
 #include "gstmediaplayer.h"
 #include "mediafixtures.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +153,50 @@ TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
     clock.start();
     ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 4000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
+}
+
+// A file of a few samples in Loop starts over and over; each start is a new
+// stream, and without a floor on how often they come a core is kept busy
+// playing silence. Measured as the process's CPU time over a second.
+TEST(GstPlayCount, LoopingAFewSamplesKeepsTheProcessNearlyIdle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *name;
+        quint32 frames; // mono, 16 bits, 44.1 kHz
+    };
+    for (const Case c : {Case{"one-sample.wav", 1}, Case{"ten-ms.wav", 441}}) {
+        SCOPED_TRACE(c.name);
+        QByteArray wav;
+        QDataStream out(&wav, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const quint32 data = c.frames * 2;
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + data);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200)
+            << quint16(2) << quint16(16);
+        out.writeRawData("data", 4);
+        out << data;
+        for (quint32 i = 0; i < c.frames; ++i)
+            out << qint16(i % 2 ? 1000 : -1000);
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wav);
+        file.close();
+
+        GstMediaPlayer player;
+        ASSERT_TRUE(player.setPlayCount(9999999));
+        ASSERT_TRUE(player.setFileName(file.fileName()));
+        ASSERT_TRUE(player.play());
+        QThread::msleep(300); // past the start-up
+        const std::clock_t before = std::clock();
+        QThread::msleep(1000);
+        const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
+        EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+        // Well below the whole core such a loop used to take.
+        EXPECT_LT(cpuSeconds, 0.25);
+    }
 }
 
 TEST(GstPosition, SeeksAndRejectsBadPositions) {
