@@ -24,8 +24,9 @@ constexpr GstClockTime SeekTimeout = 2 * GST_SECOND;
 constexpr int StopTimeoutMs = 2000;
 // A file a few samples long would otherwise start over thousands of times a
 // second, each time as a new stream, keeping a core busy while it plays
-// silence: repeats and steps come at most this often (microseconds).
-constexpr gint64 RepeatFloorUs = 50000;
+// silence: repeats and steps come at most this often (microseconds). Files
+// at least this long loop as before.
+constexpr gint64 RepeatFloorUs = 20000;
 
 bool isUsable(const QString &entry) {
     return QFileInfo(entry).isFile();
