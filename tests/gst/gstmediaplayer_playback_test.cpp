@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <ctime>
+#include <atomic>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,9 +157,16 @@ TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
 }
 
 // A file of a few samples in Loop starts over and over; each start is a new
-// stream, and without a floor on how often they come a core is kept busy
-// playing silence. Measured as the process's CPU time over a second.
-TEST(GstPlayCount, LoopingAFewSamplesKeepsTheProcessNearlyIdle) {
+// stream, and without a floor on how often they come they follow each other
+// thousands of times a second, keeping a core busy playing silence. Counted
+// as the new streams reaching a clocked sink in a second.
+GstPadProbeReturn countStreamStart(GstPad *, GstPadProbeInfo *info, gpointer data) {
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START)
+        ++*static_cast<std::atomic<int> *>(data);
+    return GST_PAD_PROBE_OK;
+}
+
+TEST(GstPlayCount, LoopingAFewSamplesDoesNotSpin) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // One sample, mono, 16 bits, 44.1 kHz.
@@ -177,17 +185,27 @@ TEST(GstPlayCount, LoopingAFewSamplesKeepsTheProcessNearlyIdle) {
     file.write(wav);
     file.close();
 
-    GstMediaPlayer player;
+    std::atomic<int> starts{0};
+    GstMediaPlayer player([&starts] {
+        GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        GstPad *pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, countStreamStart, &starts,
+                          nullptr);
+        gst_object_unref(pad);
+        return sink;
+    });
     ASSERT_TRUE(player.setPlayCount(9999999));
     ASSERT_TRUE(player.setFileName(file.fileName()));
     ASSERT_TRUE(player.play());
     QThread::msleep(300); // past the start-up
-    const std::clock_t before = std::clock();
+    const int before = starts;
     QThread::msleep(1000);
-    const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
+    const int inASecond = starts - before;
     EXPECT_EQ(player.playState(), MediaPlayer::Playing);
-    // Well below the whole core such a loop used to take.
-    EXPECT_LT(cpuSeconds, 0.3);
+    EXPECT_GT(inASecond, 0) << "not looping";
+    // A few tens at most, where there were thousands.
+    EXPECT_LT(inASecond, 100);
 }
 
 TEST(GstPosition, SeeksAndRejectsBadPositions) {
