@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-asan install clean
+.PHONY: deps configure build run test test-asan install package clean
 
 deps:
 	sh scripts/install-deps
@@ -30,6 +30,11 @@ test-asan:
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+# The Debian package, $(BUILD)/kovra_VERSION_ARCH.deb (install it with
+# `apt install ./$(BUILD)/kovra_*.deb`).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan

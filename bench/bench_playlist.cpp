@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace kovra;
+
 namespace {
 using Answer = FakeCommonDialog::Answer;
 

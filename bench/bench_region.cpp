@@ -2,7 +2,7 @@
 // naive build that unites one rectangle per opaque run, on the built-in
 // skin, on checkerboards (one run per opaque pixel, the worst case) and on a
 // large round outline. Prints the naive/fast ratios measured in this run.
-#include "module1.h"
+#include "regionfrompicture.h"
 
 #include <QGuiApplication>
 #include <QImage>

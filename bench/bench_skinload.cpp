@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 QTemporaryDir *g_dir = nullptr;

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace kovra;
+
 namespace {
 QString g_song;
 

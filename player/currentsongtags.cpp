@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kovra {
+
 namespace {
 void setField(QLineEdit *field, const QString &text) {
     field->setText(TextField::beforeNul(text));
@@ -111,3 +113,5 @@ void CurrentSongTags::showTags() {
     selectGenre();
     m_showTagWindow();
 }
+
+} // namespace kovra

@@ -8,6 +8,8 @@ class MessageBox;
 class QComboBox;
 class QLineEdit;
 
+namespace kovra {
+
 // The player window's two tag features: the 650 ms tag tick, which copies
 // the current file's tag into the hidden tag fields with the tag reader, and
 // "ID3 Tags", which reads the tag straight from the file into the same
@@ -62,3 +64,5 @@ private:
     Record m_record;
     QString m_fileNameCopy;
 };
+
+} // namespace kovra

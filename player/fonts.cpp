@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+namespace kovra {
+
 namespace {
 const QString kTimes = QStringLiteral("Times New Roman");
 const QString kImpact = QStringLiteral("Impact");
@@ -39,3 +41,5 @@ QFont Fonts::impact(qreal pointSize) {
         font.setBold(true);
     return font;
 }
+
+} // namespace kovra

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace kovra {
+
 // The windows ask for "Times New Roman" and "Impact" by name. Where the
 // machine lacks them, metric-compatible or look-alike free fonts stand in.
 namespace Fonts {
@@ -13,3 +15,5 @@ QFont timesNewRoman(qreal pointSize, bool bold = false);
 // strokes are heavy.
 QFont impact(qreal pointSize);
 } // namespace Fonts
+
+} // namespace kovra

@@ -7,12 +7,12 @@
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
-#include "module1.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
-#include "playerdesktop.h"
+#include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "windowshape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+namespace kovra {
 
 namespace {
 
@@ -78,7 +81,6 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     buildHiddenMembers();
     Form_Load();
     startTimers();
-    new PlayerDesktop(this); // keys, file drops, screen reader texts
 }
 
 Form1::~Form1() = default;
@@ -252,16 +254,37 @@ void Form1::setSkinPicture(const QImage &picture) {
 }
 
 void Form1::applyRegion() {
-    const QRegion region = RegionFromPicture(picMainSkin->picture());
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    WindowShape::apply(this, RegionFromPicture(picMainSkin->picture()));
     update();
 }
 
 void Form1::sendVolume() {
     m_mp3p->setVolume(HScroll1->value() * 100);
+}
+
+Form1::ShownTag Form1::shownTag() const {
+    return {txtTitle->text(), txtArtist->text(), txtAlbum->text()};
+}
+
+int Form1::volume() const {
+    return HScroll1->value();
+}
+
+void Form1::stepVolume(int steps) {
+    // As the bar's own arrow buttons: each step sends the volume through
+    // the bar's change event, and the bar stops at its ends.
+    const auto action =
+        steps < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(steps); ++i)
+        HScroll1->triggerAction(action);
+}
+
+QWidget *Form1::statusDisplay() const {
+    return Label9;
+}
+
+QWidget *Form1::counterDisplay() const {
+    return Label17;
 }
 
 void Form1::play() {
@@ -486,3 +509,5 @@ void Form1::Timer2_Timer() {
 void Form1::Timer3_Timer() {
     tags().tick();
 }
+
+} // namespace kovra

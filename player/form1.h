@@ -7,13 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class ClickLabel;
-class CurrentSongTags;
-class DragLabel;
-class Form2;
-class Form3;
-class Line;
-class PictureBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +14,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+
+namespace kovra {
+
+class ClickLabel;
+class CurrentSongTags;
+class DragLabel;
+class Form2;
+class Form3;
+class Line;
+class PictureBox;
 class Shape;
 
 // Kovra's player window: a borderless window whose face and outline come
@@ -45,6 +48,23 @@ public:
     // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
     // the window or opened by the desktop): it becomes the current file.
     void openFile(const QString &path);
+
+    // What the tag tick last put in the hidden tag fields.
+    struct ShownTag {
+        QString title;
+        QString artist;
+        QString album;
+    };
+    ShownTag shownTag() const;
+    // The volume bar's value, -50 to -1; stepVolume moves it by that many
+    // steps as its arrow buttons do.
+    int volume() const;
+    void stepVolume(int steps);
+    // The displays the desktop describes to screen readers, and the status
+    // tick it follows.
+    QWidget *statusDisplay() const;
+    QWidget *counterDisplay() const;
+    QTimer *statusTimer() const { return Timer2; }
 
     // Puts a new picture on the face, then takes its size and its outline.
     void setSkinPicture(const QImage &picture);
@@ -148,3 +168,5 @@ private:
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
 };
+
+} // namespace kovra

@@ -3,15 +3,18 @@
 #include "clicklabel.h"
 #include "clsmp3info.h"
 #include "draglabel.h"
+#include "fonts.h"
 #include "id3module.h"
 #include "messagebox.h"
 #include "shape.h"
 #include "textfield.h"
-#include "fonts.h"
 #include "twips.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+
+namespace kovra {
 
 namespace {
 template <typename W>
@@ -92,8 +95,15 @@ void Form2::setBoxes(const QStringList &texts) {
         boxes[i]->setText(TextField::beforeNul(texts.value(i)));
 }
 
+void Form2::showEvent(QShowEvent *event) {
+    if (!m_boxesFile)
+        m_boxesFile = m_currentFile();
+    QWidget::showEvent(event);
+}
+
 void Form2::Label7_Click() {
     const QString file = m_currentFile();
+    m_boxesFile = file;
     clsMP3Info reader;
     QString error;
     const bool read = reader.setFilename(file, &error);
@@ -110,14 +120,41 @@ void Form2::Label18_Click() {
     showMinimized();
 }
 
+QString Form2::saveRefusal(const QString &file, const QString &current) const {
+    if (file.isEmpty())
+        return QStringLiteral("No file to save to");
+    if (file != current) {
+        const QString now = current.isEmpty() ? QStringLiteral("no file") : current;
+        return QStringLiteral("The tag shown is of %1, but the player has moved on to %2; "
+                              "nothing was saved.")
+            .arg(file, now);
+    }
+    // The same check that "Load" and the tag tick make: a tag is only
+    // written where the reader would look for one.
+    if (!clsMP3Info::isMpegFile(file)) {
+        const QString why = QFileInfo::exists(file) ? QStringLiteral("it is not an MP3 file")
+                                                    : QStringLiteral("the file does not exist");
+        return QStringLiteral("Could not save the tag to %1: %2; nothing was saved.")
+            .arg(file, why);
+    }
+    return QString();
+}
+
 void Form2::SaveTags() {
-    const QString file = m_currentFile();
-    if (file.isEmpty()) {
-        m_messages.show(QStringLiteral("No file to save to"));
+    const QString current = m_currentFile();
+    const QString file = m_boxesFile.value_or(current);
+    const QString refusal = saveRefusal(file, current);
+    if (!refusal.isEmpty()) {
+        m_messages.show(refusal);
         return;
     }
     QString error;
+    bool replaced = false;
     if (!Id3Module::SaveTags(file, sTitle->text(), sArtist->text(), sAlbum->text(), sYear2->text(),
-                             sComment->text(), &error))
+                             sComment->text(), &error, &replaced))
         m_messages.show(QStringLiteral("Could not save the tag to %1: %2").arg(file, error));
+    else if (replaced)
+        m_messages.show(QStringLiteral("Characters that an ID3v1 tag cannot hold were saved as ?"));
 }
+
+} // namespace kovra

@@ -2,19 +2,25 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
-class ClickLabel;
-class DragLabel;
 class MessageBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
+namespace kovra {
+
+class ClickLabel;
+class DragLabel;
 class Shape;
 
 // The tag window: shows the title, artist, album, year and comment of the
 // current file's ID3v1 tag in five boxes, filled by "Load" and written back
-// by "Save". It asks the player window for the current file at each use and
-// keeps no copy. "X" closes and deletes it.
+// by "Save". It asks the player window for the current file at each use;
+// "Save" writes only while that is still the file the boxes belong to, so a
+// tag never lands on a file the player moved on to. "X" closes and deletes
+// it.
 class Form2 : public QWidget {
     Q_OBJECT
 public:
@@ -26,11 +32,20 @@ public slots:
     void Label18_Click(); // "_"
     void SaveTags();      // "Save"
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void setBoxes(const QStringList &texts);
+    // Why "Save" must not write to `file` now, or nothing when it may.
+    QString saveRefusal(const QString &file, const QString &current) const;
 
     std::function<QString()> m_currentFile;
     MessageBox &m_messages;
+    // The file whose tag the boxes show: the current file of the last "Load",
+    // or of the moment the window first showed its empty boxes. Until then
+    // the boxes belong to whatever file is current.
+    std::optional<QString> m_boxesFile;
 
     Shape *Shape1; // frame and fill behind everything
     QLabel *Title; // "ID³ Tags"
@@ -51,3 +66,5 @@ private:
     QLineEdit *sComment;
     QComboBox *Combo1; // hidden and empty, used by nothing
 };
+
+} // namespace kovra

@@ -6,15 +6,17 @@
 #include "draglabel.h"
 #include "filedrop.h"
 #include "fonts.h"
+#include "m3uplaylist.h"
 #include "playlisttext.h"
+#include "regularfile.h"
 #include "shape.h"
 #include "textfield.h"
 #include "twips.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSaveFile>
+
+namespace kovra {
 
 namespace {
 template <class Label>
@@ -130,16 +132,14 @@ void Form3::Label7_Click() {
     if (!common1->ShowOpen())
         return;
     const QString path = common1->FileName();
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        m_bindings.messageBox().show(
-            tr("Cannot load the playlist \"%1\": %2").arg(path, file.errorString()));
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(path, M3uPlaylist::kMaxFileBytes, &reason);
+    if (!bytes) {
+        m_bindings.messageBox().show(tr("Cannot load the playlist \"%1\": %2").arg(path, reason));
         return;
     }
-    replaceLines(PlaylistText::linesFromBytes(bytes));
+    replaceLines(PlaylistText::linesFromBytes(*bytes));
 }
 
 // Written beside the old file and put in its place only once complete, so a
@@ -151,19 +151,9 @@ void Form3::Label2_Click() {
     if (!common1->ShowSave())
         return;
     const QString path = common1->FileName();
-    const QByteArray bytes = PlaylistText::bytesFromLines(lines());
-    QSaveFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    } else {
+    if (RegularFile::replace(path, PlaylistText::bytesFromLines(lines()), &reason))
         return;
-    }
     m_bindings.messageBox().show(tr("Cannot save the playlist \"%1\": %2").arg(path, reason));
 }
 
@@ -243,3 +233,5 @@ void Form3::Label11_Click() {
 void Form3::Label18_Click() {
     showMinimized();
 }
+
+} // namespace kovra

@@ -4,13 +4,16 @@
 #include <QWidget>
 #include <memory>
 
-class Bindings;
-class ClickLabel;
 class CommonDialog;
-class DragLabel;
 class MediaPlayer;
 class QLineEdit;
 class QListWidget;
+
+namespace kovra {
+
+class Bindings;
+class ClickLabel;
+class DragLabel;
 class Shape;
 
 // The playlist editor: builds an extended M3U playlist one song at a time in
@@ -59,3 +62,5 @@ private:
     ClickLabel *Label4;  // "Rem Song"
     QLineEdit *Text1;    // hidden; holds the line "Rem Song" works on
 };
+
+} // namespace kovra

@@ -1,14 +1,32 @@
+#include "commandline.h"
 #include "displaycheck.h"
 #include "fonts.h"
 #include "form1.h"
+#include "instancehandover.h"
 #include "playerdesktop.h"
+#include "playerwindowcontrol.h"
 #include "realbindings.h"
+#include "startplaylist.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
 int main(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Help, version and usage errors need no display.
+    const kovra::CommandLine command = kovra::CommandLine::parse(arguments);
+    if (command.action() != kovra::CommandLine::Action::Run) {
+        std::fputs(command.output().toLocal8Bit().constData(),
+                   command.action() == kovra::CommandLine::Action::Usage ? stderr : stdout);
+        return command.exitCode();
+    }
+    for (const QString &warning : command.warnings())
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     if (!haveGraphicalDesktop("kovra"))
         return 1;
     // Start-up work that does not need the display runs on a second core
@@ -18,12 +36,22 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovra"));
     fontconfig.join();
-    std::thread decoders([] { Form1::builtInPicture(); });
-    Fonts::install();
-    RealBindings bindings;
-    Form1 form(bindings);
-    PlayerDesktop::integrate(form); // desktop entry and MPRIS
+    const std::optional<QString> toOpen = StartPlaylist::target(command.files());
+    if (toOpen && InstanceHandover::handOver(QDBusConnection::sessionBus(), *toOpen))
+        return 0;
+    std::thread decoders([] { kovra::Form1::builtInPicture(); });
+    kovra::Fonts::install();
+    kovra::RealBindings bindings;
+    kovra::Form1 form(bindings);
+    // The desktop layer on top of the window: keys, drops, screen reader
+    // texts, the desktop entry and MPRIS.
+    kovra::PlayerWindowControl control(form);
+    PlayerDesktop desktop(control, control.desktopWindow());
+    desktop.integrate();
     decoders.join();
     form.show();
+    // Once the window is up, as if its Open had been confirmed with the file.
+    if (toOpen)
+        QTimer::singleShot(0, &form, [&control, file = *toOpen] { control.openFile(file); });
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kovra {
+
 std::optional<qint64> PlaybackMonitor::wholeSeconds(double seconds) {
     if (!std::isfinite(seconds))
         return std::nullopt;
@@ -51,3 +53,5 @@ PlaybackMonitor::status(qint32 playState, const QString &currentFile, const QStr
         return std::nullopt;
     }
 }
+
+} // namespace kovra

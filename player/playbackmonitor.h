@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace kovra {
+
 // What the player window's two monitor ticks compute, apart from reading the
 // media player and writing the controls.
 namespace PlaybackMonitor {
@@ -33,3 +35,5 @@ std::optional<Status> status(qint32 playState, const QString &currentFile, const
                              const QString &title, const QString &year);
 
 } // namespace PlaybackMonitor
+
+} // namespace kovra

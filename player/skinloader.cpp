@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+namespace kovra {
+
 namespace {
 
 using W = SkinLoader::Window;
@@ -197,3 +199,5 @@ bool SkinLoader::load(const Target &target) {
     target.setPicture(picture);
     return true;
 }
+
+} // namespace kovra

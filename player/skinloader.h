@@ -10,6 +10,8 @@
 class CommonDialog;
 class QWidget;
 
+namespace kovra {
+
 // Applying a skin: the colour rows in the order they are applied, where the
 // picture is looked for, and loading it.
 class SkinLoader {
@@ -72,3 +74,5 @@ public:
     // be loaded.
     static QImage loadPicture(const QString &name);
 };
+
+} // namespace kovra

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kovra {
+
 // Text boxes, hidden fields and list lines never hold a NUL character: text
 // put into them ends before its first NUL.
 namespace TextField {
@@ -10,3 +12,5 @@ inline QString beforeNul(const QString &text) {
     return nul < 0 ? text : text.left(nul);
 }
 } // namespace TextField
+
+} // namespace kovra

@@ -9,7 +9,8 @@
 #include <optional>
 
 // Reads the file at `path` and cuts it (SliceSkinBytes). No value when the
-// file cannot be opened or read, has no lines or is too short; the reason,
+// file cannot be opened or read, is no regular file (a pipe, a device, a
+// folder), has no lines or is too short; the reason,
 // for people, in *error. Only the first MaxSkinFileBytes bytes are read: a
 // picture name longer than that names no file anyway.
 std::optional<SkinSlices> SliceSkinText(const QString &path, QString *error = nullptr);

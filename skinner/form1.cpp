@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "bindings.h"
+#include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "statefield.h"
@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+namespace skinner {
 
 namespace {
 
@@ -30,7 +32,7 @@ std::optional<QColor> windowColour(const QString &text) {
 
 } // namespace
 
-Form1::Form1(Bindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
+Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bindings(bindings) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Skin Maker for Kovra"));
     resize(pixels(3015), pixels(1200));
@@ -153,3 +155,5 @@ void Form1::Timer1_Timer() {
         m_label1->setPalette(palette);
     }
 }
+
+} // namespace skinner

@@ -3,11 +3,14 @@
 #include <QWidget>
 #include <memory>
 
-class Bindings;
+class DialogBindings;
 class CommonDialog;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace skinner {
+
 class Shape;
 class StateField;
 
@@ -18,7 +21,7 @@ class StateField;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(Bindings &bindings, QWidget *parent = nullptr);
+    explicit Form1(DialogBindings &bindings, QWidget *parent = nullptr);
     ~Form1() override;
 
     void Command1_Click(); // BackColor
@@ -35,7 +38,7 @@ private:
     // after a cancel, the previous) colour's literal in it.
     void takeColour(CommonDialog &dialog, StateField *field);
 
-    Bindings &m_bindings;
+    DialogBindings &m_bindings;
     QPushButton *m_command1;
     QPushButton *m_command2;
     QPushButton *m_command3;
@@ -53,3 +56,5 @@ private:
     std::unique_ptr<CommonDialog> m_p;  // picture
     std::unique_ptr<CommonDialog> m_sa; // skin file to save
 };
+
+} // namespace skinner

@@ -1,6 +1,6 @@
 #include "displaycheck.h"
 #include "form1.h"
-#include "realbindings.h"
+#include "qtdialogbindings.h"
 
 #include <QApplication>
 
@@ -10,8 +10,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KovraSkinner"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.KovraSkinner"));
-    RealBindings bindings;
-    Form1 form(bindings);
+    QtDialogBindings bindings;
+    skinner::Form1 form(bindings);
     form.show();
     return QApplication::exec();
 }

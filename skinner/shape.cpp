@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace skinner {
+
 Shape::Shape(QWidget *parent) : QWidget(parent) {}
 
 void Shape::setFillColor(const QColor &color) {
@@ -26,3 +28,5 @@ void Shape::paintEvent(QPaintEvent *) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(inside);
 }
+
+} // namespace skinner

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace skinner {
+
 // A rectangle drawn with a one-pixel border and, when its fill style is
 // solid, filled with its fill colour; with a transparent fill the window
 // shows through inside the border.
@@ -25,3 +27,5 @@ private:
     QColor m_fillColor = Qt::black;
     FillStyle m_fillStyle = FillStyle::Transparent;
 };
+
+} // namespace skinner

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace skinner {
+
 // A text field the user never sees, kept as the window's state. Unlike an
 // edit control it holds any text exactly, line ends and all.
 class StateField : public QWidget {
@@ -16,3 +18,5 @@ public:
 private:
     QString m_text;
 };
+
+} // namespace skinner

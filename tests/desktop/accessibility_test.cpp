@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 TEST(ClickLabelAccessibility, IsAButtonNamedByItsCaptionThatPressClicks) {
     QWidget window;
     auto *label = new ClickLabel("No Loop", &window);

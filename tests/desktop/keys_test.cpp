@@ -1,36 +1,19 @@
-// The player window's keys, on a window with the labels and the volume
-// scroll bar that the keys drive.
-#include "clicklabel.h"
-#include "fakemediaplayer.h"
+// The player window's keys, on a bare window: each key reaches its command
+// of the player's MediaControl.
+#include "fakemediacontrol.h"
 #include "playerkeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 struct KeysFixture : ::testing::Test {
-    std::shared_ptr<FakeMediaPlayer::State> state = std::make_shared<FakeMediaPlayer::State>();
-    FakeMediaPlayer player{state};
+    FakeMediaControl control;
     QWidget window;
-    QScrollBar *volume = new QScrollBar(Qt::Horizontal, &window);
-    QStringList clicks;
-
-    KeysFixture() {
-        for (const char *name : {"Label1", "Label2", "Label4", "Label5", "Label8", "Label11"}) {
-            auto *label = new ClickLabel(name, &window);
-            label->setObjectName(name);
-            QObject::connect(label, &ClickLabel::clicked, [this, name] { clicks << name; });
-        }
-        volume->setObjectName("HScroll1");
-        volume->setRange(-50, -1);
-        volume->setValue(-5);
-        new PlayerKeys(&window, player);
-    }
+    PlayerKeys keys{&window, control};
 
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
@@ -41,25 +24,27 @@ struct KeysFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(KeysFixture, EachKeyClicksItsLabel) {
+TEST_F(KeysFixture, EachKeyRunsItsCommand) {
     struct Case {
         int key;
         qint32 playState;
-        const char *label;
+        const char *command;
     } cases[] = {
-        {Qt::Key_Space, MediaPlayer::Playing, "Label2"}, // pause
-        {Qt::Key_Space, MediaPlayer::Paused, "Label4"},  // play goes on
-        {Qt::Key_Space, MediaPlayer::Stopped, "Label4"},
-        {Qt::Key_Space, MediaPlayer::NoFile, "Label4"},
-        {Qt::Key_S, MediaPlayer::Playing, "Label5"},
-        {Qt::Key_O, MediaPlayer::NoFile, "Label1"},
-        {Qt::Key_L, MediaPlayer::Playing, "Label8"},
+        {Qt::Key_Space, MediaPlayer::Playing, "pause"},
+        {Qt::Key_Space, MediaPlayer::Paused, "play"}, // play goes on
+        {Qt::Key_Space, MediaPlayer::Stopped, "play"},
+        {Qt::Key_Space, MediaPlayer::NoFile, "play"},
+        {Qt::Key_S, MediaPlayer::Playing, "stop"},
+        {Qt::Key_O, MediaPlayer::NoFile, "open"},
+        {Qt::Key_L, MediaPlayer::Playing, "loop"},
+        {Qt::Key_Left, MediaPlayer::Playing, "volume -1"},
+        {Qt::Key_Right, MediaPlayer::Playing, "volume 1"},
     };
     for (const Case &c : cases) {
-        clicks.clear();
-        state->playState = c.playState;
-        press(c.key);
-        EXPECT_EQ(clicks, QStringList{c.label}) << c.key << " in state " << c.playState;
+        control.calls.clear();
+        control.state = c.playState;
+        EXPECT_TRUE(press(c.key)) << c.key;
+        EXPECT_EQ(control.calls, QStringList{c.command}) << c.key << " in state " << c.playState;
     }
 }
 
@@ -67,26 +52,17 @@ TEST_F(KeysFixture, ShortcutsWithModifiersAndRepeatsAreLeftAlone) {
     EXPECT_FALSE(press(Qt::Key_S, Qt::ControlModifier));
     EXPECT_FALSE(press(Qt::Key_O, Qt::AltModifier));
     EXPECT_FALSE(press(Qt::Key_L, Qt::MetaModifier));
+    EXPECT_FALSE(press(Qt::Key_Left, Qt::ControlModifier));
     EXPECT_FALSE(press(Qt::Key_X));
     EXPECT_FALSE(press(Qt::Key_Space, Qt::NoModifier, true));
-    EXPECT_TRUE(clicks.isEmpty()) << clicks.join(',').toStdString();
-    EXPECT_EQ(volume->value(), -5);
+    EXPECT_TRUE(control.calls.isEmpty()) << control.calls.join(',').toStdString();
     press(Qt::Key_S, Qt::ShiftModifier); // a capital S is still S
-    EXPECT_EQ(clicks, QStringList{"Label5"});
+    EXPECT_EQ(control.calls, QStringList{"stop"});
 }
 
-TEST_F(KeysFixture, ArrowsStepTheVolumeAndStopAtItsEnds) {
-    QList<int> sent;
-    QObject::connect(volume, &QScrollBar::valueChanged, [&](int v) { sent << v; });
+TEST_F(KeysFixture, HeldArrowsKeepSteppingTheVolume) {
     press(Qt::Key_Left);
-    press(Qt::Key_Right);
-    press(Qt::Key_Right);
-    EXPECT_EQ(sent, (QList<int>{-6, -5, -4}));
-    volume->setValue(-1);
-    press(Qt::Key_Right);
-    EXPECT_EQ(volume->value(), -1);
-    volume->setValue(-50);
-    press(Qt::Key_Left);
-    EXPECT_EQ(volume->value(), -50);
-    EXPECT_TRUE(clicks.isEmpty());
+    press(Qt::Key_Left, Qt::NoModifier, true);
+    press(Qt::Key_Right, Qt::ShiftModifier, true);
+    EXPECT_EQ(control.calls, (QStringList{"volume -1", "volume -1", "volume 1"}));
 }

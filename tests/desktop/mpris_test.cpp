@@ -1,7 +1,6 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
-#include "mediacontrol.h"
-#include "mediaplayer.h"
+#include "fakemediacontrol.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -12,27 +11,8 @@
 
 namespace {
 
-struct ScriptedControl : MediaControl {
-    std::optional<qint32> state = MediaPlayer::NoFile;
-    Track current;
-    std::optional<double> pos;
-    int scroll = -5;
-    QStringList calls;
-
-    std::optional<qint32> playState() override { return state; }
-    Track track() override { return current; }
-    std::optional<double> position() override { return pos; }
-    int volume() override { return scroll; }
-    void play() override { calls << "play"; }
-    void pause() override { calls << "pause"; }
-    void stop() override { calls << "stop"; }
-    void openFile(const QString &path) override { calls << "open " + path; }
-    void raise() override { calls << "raise"; }
-    void quit() override { calls << "quit"; }
-};
-
 struct MprisFixture : ::testing::Test {
-    ScriptedControl control;
+    FakeMediaControl control;
     QObject owner;
     MprisPlayer *player = new MprisPlayer(control, &owner);
 };
@@ -152,7 +132,7 @@ TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
 }
 
 TEST(MprisRootTest, RaiseAndQuitReachTheWindow) {
-    ScriptedControl control;
+    FakeMediaControl control;
     QObject owner;
     auto *root = new MprisRoot(control, &owner);
     root->Raise();

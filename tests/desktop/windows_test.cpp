@@ -6,7 +6,9 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form3.h"
+#include "mprisplayer.h"
 #include "playerdesktop.h"
+#include "playerwindowcontrol.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -20,16 +22,23 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 struct WindowsFixture : ::testing::Test {
     QTemporaryDir dir;
     FakeBindings fake;
     std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindowControl> control;
+    std::unique_ptr<PlayerDesktop> desktop;
 
     void SetUp() override {
         Fonts::install();
         form = std::make_unique<Form1>(fake);
+        // As the program does it: the desktop layer on top of the window.
+        control = std::make_unique<PlayerWindowControl>(*form);
+        desktop = std::make_unique<PlayerDesktop>(*control, control->desktopWindow());
         fake.player("mp3p").calls.clear();
     }
 
@@ -129,8 +138,7 @@ TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
 }
 
 TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
-    PlayerDesktop *desktop = form->findChild<PlayerDesktop *>();
-    ASSERT_NE(desktop, nullptr);
+    MediaControl *desktop = control.get();
     EXPECT_TRUE(desktop->track().file.isEmpty());
     EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before any file";
 
@@ -152,6 +160,40 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
     desktop->stop();
     EXPECT_EQ(fake.player("mp3p").calls,
               (QStringList{"pause()", "play()", "stop()", "setPosition(0)"}));
+}
+
+TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
+    // Renamed parts cannot lose the desktop its way to the commands.
+    for (QObject *child : form->findChildren<QObject *>())
+        child->setObjectName(QString());
+    PlayerWindowControl renamed(*form);
+    PlayerDesktop layer(renamed, renamed.desktopWindow());
+    desktop.reset(); // only the layer over the renamed window takes keys
+    auto &mp3p = fake.player("mp3p");
+
+    key(Qt::Key_Space);
+    key(Qt::Key_L);
+    EXPECT_EQ(mp3p.calls, (QStringList{"play()", "setPlayCount(9999999)"}));
+    mp3p.calls.clear();
+    QObject owner;
+    MprisPlayer mpris(renamed, &owner);
+    mp3p.playState = MediaPlayer::Playing;
+    mpris.PlayPause();
+    mpris.Stop();
+    EXPECT_EQ(mp3p.calls, (QStringList{"pause()", "stop()", "setPosition(0)"}));
+
+    // The volume keys move the bar one step each and stop at its ends.
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(renamed.volume(), -1);
+    EXPECT_EQ(
+        mp3p.calls.filter("setVolume").mid(0, 4),
+        (QStringList{"setVolume(-400)", "setVolume(-300)", "setVolume(-200)", "setVolume(-100)"}));
+    key(Qt::Key_Left);
+    EXPECT_EQ(renamed.volume(), -2);
+    for (int i = 0; i < 50; ++i)
+        key(Qt::Key_Left);
+    EXPECT_EQ(renamed.volume(), -50);
 }
 
 TEST_F(WindowsFixture, SongsDroppedOnTheEditorAreAddedInOrderUnderTheHeaderRule) {

@@ -20,6 +20,7 @@ TEST(M3uPlaylist, ParsesEntries) {
         {"parent folder", "../x/a.mp3\n", {"/x/a.mp3"}},
         {"backslashes", "sub\\a.mp3\n", {"/pl/sub/a.mp3"}},
         {"file URL", "file:///music/a%20b.mp3\n", {"/music/a b.mp3"}},
+        {"file URL with a backslash in a name", "file:///music/a%5Cb.mp3\n", {"/music/a\\b.mp3"}},
         {"network URL dropped", "http://host/a.mp3\na.mp3\n", {"/pl/a.mp3"}},
         {"UTF-8 with BOM",
          "\xEF\xBB\xBF"

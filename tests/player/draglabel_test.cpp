@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 TEST(ClickLabel, ClicksOnLeftButtonReleasedInside) {
     ClickLabel label("Play");
     label.resize(40, 17);

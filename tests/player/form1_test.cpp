@@ -3,7 +3,7 @@
 #include "draglabel.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "module1.h"
+#include "regionfrompicture.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace kovra;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace kovra;
+
 namespace {
 
 class MonitorTest : public ::testing::Test {

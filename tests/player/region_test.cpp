@@ -1,4 +1,4 @@
-#include "module1.h"
+#include "regionfrompicture.h"
 
 #include "form1.h"
 
@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+using namespace kovra;
 
 namespace {
 

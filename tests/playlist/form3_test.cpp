@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+using namespace kovra;
+
 using Answer = FakeCommonDialog::Answer;
 
 namespace {

@@ -16,6 +16,9 @@
 
 class Form3Fixture : public ::testing::Test {
 protected:
+    using ClickLabel = kovra::ClickLabel;
+    using Form3 = kovra::Form3;
+
     void TearDown() override { delete form.data(); }
 
     QListWidget *list() const { return form->findChild<QListWidget *>("List1"); }

@@ -23,7 +23,7 @@ int saveInLimitedChild(const QStringList &lines, const QString &file) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
         FakeBindings fake;
-        Form3 form(fake);
+        kovra::Form3 form(fake);
         auto *list = form.findChild<QListWidget *>("List1");
         list->clear();
         list->addItems(lines);

@@ -1,4 +1,4 @@
-#include "fakebindings.h"
+#include "fakedialogbindings.h"
 #include "form1.h"
 #include "shape.h"
 #include "skinfileio.h"
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace skinner;
 
 using Answer = FakeCommonDialog::Answer;
 
@@ -63,7 +65,7 @@ protected:
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    FakeBindings fake;
+    FakeDialogBindings fake;
     Form1 form;
 };
 

@@ -8,10 +8,10 @@
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
-#include "module1.h"
 #include "picturebox.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
 
@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace kovra;
 
 namespace {
 

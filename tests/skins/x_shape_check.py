@@ -44,6 +44,16 @@ def shape_pixels(window):
     return pixels
 
 
+def stop(host):
+    """Tells the host to quit and waits for it."""
+    try:
+        host.stdin.write("quit\n")
+        host.stdin.flush()
+    except BrokenPipeError:
+        pass
+    host.wait(timeout=10)
+
+
 def main():
     host, skin, picture = sys.argv[1:4]
     width, height, expected = bitmap_outline(picture)
@@ -75,12 +85,7 @@ def main():
         if after == before:
             failures.append("the shape did not change")
     finally:
-        try:
-            proc.stdin.write("quit\n")
-            proc.stdin.flush()
-        except BrokenPipeError:
-            pass
-        proc.wait(timeout=10)
+        stop(proc)
     for f in failures:
         print("FAIL:", f)
     if failures:

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 class CurrentSongTagsTest : public ::testing::Test {
 protected:

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 class Form1TagsTest : public ::testing::Test {
 protected:
@@ -115,4 +117,30 @@ TEST_F(Form1TagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.Timer3_Timer();
     EXPECT_EQ(text("txtTitle"), "New");
+}
+
+// The path through the player: the tag window stays open while the
+// player opens another file, and its "Save" must not land there.
+TEST_F(Form1TagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
+    const QString mp3 = file("song.mp3", TagFiles::audio(1000) + TagFiles::tag("Old"));
+    const QString wav = file("clip.wav", TagFiles::audio(800));
+    const QByteArray mp3Before = TagFiles::read(mp3);
+    const QByteArray wavBefore = TagFiles::read(wav);
+    for (const bool load : {false, true}) {
+        form.openFile(mp3);
+        click("Label15");
+        Form2 *tagWindow = form.form2(false);
+        ASSERT_NE(tagWindow, nullptr);
+        if (load)
+            QTest::mouseClick(tagWindow->findChild<QWidget *>("Label7"), Qt::LeftButton);
+        form.openFile(wav);
+        tagWindow->findChild<QLineEdit *>("sTitle")->setText("New");
+        fake.messages().messages().clear();
+        QTest::mouseClick(tagWindow->findChild<QWidget *>("LabelSave"), Qt::LeftButton);
+        EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
+        EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
+        ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;
+        const QString said = fake.messages().messages().at(0).prompt;
+        EXPECT_TRUE(said.contains(mp3) && said.contains(wav)) << said.toStdString();
+    }
 }

@@ -8,10 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace kovra;
 
 namespace {
 class Form2Test : public ::testing::Test {
@@ -200,4 +203,112 @@ TEST_F(Form2Test, UnderscoreMinimisesAndXDiscardsTheWindow) {
     click("Label11");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
+}
+
+// "Save" writes only to the file whose tag the boxes show, and only to an
+// MP3: a player that moved on, or a current file that is no MP3, gets one
+// message and no byte changes anywhere.
+TEST_F(Form2Test, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
+    struct Case {
+        const char *what;
+        QString at;      // current when the boxes were filled
+        bool viaLoad;    // filled by "Load", else the window opened empty
+        QString then;    // current at "Save"
+        QString written; // the one file that changes, or none
+        QStringList inMessage;
+    };
+    const Case cases[] = {
+        {"opened empty, then Save", "a.mp3", false, "a.mp3", "a.mp3", {}},
+        {"opened empty on an untagged mp3", "b.mp3", false, "b.mp3", "b.mp3", {}},
+        {"Load, then Save", "a.mp3", true, "a.mp3", "a.mp3", {}},
+        {"opened empty, then the next mp3", "a.mp3", false, "b.mp3", "", {"a.mp3", "b.mp3"}},
+        {"Load, then the next mp3", "a.mp3", true, "b.mp3", "", {"a.mp3", "b.mp3"}},
+        {"Load, then a wav", "a.mp3", true, "x.wav", "", {"a.mp3", "x.wav"}},
+        {"Load, then a playlist", "a.mp3", true, "list.m3u", "", {"a.mp3", "list.m3u"}},
+        {"Load of a tagged wav", "x.wav", true, "x.wav", "", {"x.wav", "not an MP3"}},
+        {"opened empty on a playlist", "list.m3u", false, "list.m3u", "", {"list.m3u"}},
+    };
+    const QList<QPair<QString, QByteArray>> files = {
+        {"a.mp3", TagFiles::audio(1000) + TagFiles::tag("Old")},
+        {"b.mp3", TagFiles::audio(900)},
+        {"x.wav", TagFiles::audio(700) + TagFiles::tag("Wave")},
+        {"list.m3u", "a.mp3\nb.mp3\n"},
+    };
+    for (const Case &c : cases) {
+        QMap<QString, QByteArray> before;
+        for (const auto &[name, bytes] : files)
+            before[name] = TagFiles::read(file(name, bytes));
+        messages.messages().clear();
+        delete form;
+        form = new Form2([this] { return current; }, messages);
+
+        current = dir.filePath(c.at);
+        if (c.viaLoad)
+            click("Label7");
+        else
+            form->show();
+        current = dir.filePath(c.then);
+        fillBoxes({"New", "Artist", "Album", "2024", "Comment"});
+        click("LabelSave");
+
+        for (const auto &[name, bytes] : files) {
+            const QByteArray after = TagFiles::read(dir.filePath(name));
+            if (name != c.written) {
+                EXPECT_EQ(after, before[name]) << c.what << ": " << name.toStdString();
+                continue;
+            }
+            const qsizetype kept = before[name].size() - 125;
+            EXPECT_EQ(after.left(kept), before[name].left(kept)) << c.what;
+            EXPECT_EQ(after.mid(after.size() - 125, 30), TagFiles::field("New", 30)) << c.what;
+        }
+        if (c.inMessage.isEmpty()) {
+            EXPECT_TRUE(messages.messages().isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(messages.messages().size(), 1) << c.what;
+        for (const QString &part : c.inMessage)
+            EXPECT_TRUE(messages.messages().at(0).prompt.contains(part))
+                << c.what << ": " << messages.messages().at(0).prompt.toStdString();
+    }
+}
+
+// A character with no ID3v1 byte goes in as "?" and the user is told once,
+// after the save; characters cut off by the field's width are not saved and
+// need no word.
+TEST_F(Form2Test, SaveSaysOnceWhenCharactersWentInAsQuestionMarks) {
+    struct Case {
+        const char *what;
+        QStringList boxes;
+        QByteArray title; // the title field's bytes as saved
+        bool told;
+    };
+    const QString cut = QString(30, u'a') + QStringLiteral("\u65e5");
+    const Case cases[] = {
+        {"Latin-1 only",
+         {"\u00dcber", "Caf\u00e9", "", "", "a?"},
+         "\xdc"
+         "ber",
+         false},
+        {"CJK title", {"\u65e5\u672c", "", "", "", ""}, "??", true},
+        {"in two boxes", {"\u65e5", "\u65e5", "", "", ""}, "?", true},
+        {"emoji in the comment", {"T", "", "", "", "\U0001F3B5"}, "T", true},
+        {"only past the width", {cut, "", "", "2024\u5e74", ""}, cut.left(30).toLatin1(), false},
+    };
+    for (const Case &c : cases) {
+        current = file("song.mp3", TagFiles::audio(300));
+        messages.messages().clear();
+        fillBoxes(c.boxes);
+        click("LabelSave");
+        const QByteArray after = TagFiles::read(current);
+        ASSERT_EQ(after.size(), 300 + 128) << c.what;
+        EXPECT_EQ(after.mid(300 + 3, 30), TagFiles::field(c.title, 30)) << c.what;
+        if (!c.told) {
+            EXPECT_TRUE(messages.messages().isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(messages.messages().size(), 1) << c.what;
+        EXPECT_EQ(messages.messages().at(0).prompt,
+                  "Characters that an ID3v1 tag cannot hold were saved as ?")
+            << c.what;
+    }
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kovra;
+
 namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 

@@ -1,5 +1,7 @@
-// Shows the player window on a real X server for x_shape_check.py and loads
-// a skin when told to. Protocol on stdin/stdout, one line each:
+// Shows the player window on a real X server for x_shape_check.py and
+// x_outline_check.py and loads a skin when told to: the first skin named on
+// the command line, then the next at each "load". Protocol on stdin/stdout,
+// one line each:
 //   -> "shown <window id>"   <- "load"   -> "loaded"   <- "quit"
 #include "fakebindings.h"
 #include "fonts.h"
@@ -7,18 +9,23 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
+using namespace kovra;
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skinxhost SKIN.kvs\n");
+        std::fprintf(stderr, "usage: skinxhost SKIN.kvs...\n");
         return 2;
     }
-    const QString skin = QString::fromLocal8Bit(argv[1]);
+    QStringList skins;
+    for (int i = 1; i < argc; ++i)
+        skins << QString::fromLocal8Bit(argv[i]);
     Fonts::install();
     FakeBindings fake;
     Form1 form(fake);
@@ -33,6 +40,7 @@ int main(int argc, char **argv) {
         const ssize_t n = read(STDIN_FILENO, line, sizeof line - 1);
         const QByteArray command = QByteArray(line, n > 0 ? int(n) : 0).trimmed();
         if (command == "load") {
+            const QString skin = skins.size() > 1 ? skins.takeFirst() : skins.first();
             fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skin));
             form.Label20_Click();
             // Let the new size and shape reach the server.

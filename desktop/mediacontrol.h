@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// What the desktop (MPRIS, keys, drops) sees of the player and may ask of
+// it: a read-only view of the current track and the play state, and the
+// player's commands. The player window answers with its own handlers, so a
+// remote Play or a key is the same command as a click on "Play".
+class MediaControl {
+public:
+    struct Track {
+        QString file; // the current file; empty before any was chosen
+        QString title;
+        QString artist;
+        QString album;
+        std::optional<double> length; // seconds, when the player knows it
+    };
+
+    virtual ~MediaControl() = default;
+
+    virtual std::optional<qint32> playState() = 0; // MediaPlayer::PlayState
+    virtual Track track() = 0;
+    virtual std::optional<double> position() = 0; // seconds
+    virtual int volume() = 0;                     // the volume scroll bar, -50 to -1
+
+    virtual void open() = 0;                        // Open: its dialog, then the file
+    virtual void openFile(const QString &path) = 0; // as a confirmed Open of that file
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void toggleLoop() = 0;
+    // Moves the volume bar by that many of its steps (negative: quieter),
+    // stopping at its ends.
+    virtual void stepVolume(int steps) = 0;
+    virtual void raise() = 0;
+    virtual void quit() = 0;
+};

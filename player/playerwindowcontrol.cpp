@@ -1,0 +1,77 @@
+#include "playerwindowcontrol.h"
+
+#include "form1.h"
+
+namespace kovra {
+
+PlayerWindowControl::PlayerWindowControl(Form1 &form) : m_form(form) {}
+
+PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
+    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
+}
+
+std::optional<qint32> PlayerWindowControl::playState() {
+    return m_form.mp3p().playState();
+}
+
+MediaControl::Track PlayerWindowControl::track() {
+    Track track;
+    track.file = m_form.currentFile();
+    if (track.file.isEmpty())
+        return track;
+    const Form1::ShownTag tag = m_form.shownTag();
+    track.title = tag.title;
+    track.artist = tag.artist;
+    track.album = tag.album;
+    track.length = m_form.mp3p().duration();
+    return track;
+}
+
+std::optional<double> PlayerWindowControl::position() {
+    return m_form.mp3p().position();
+}
+
+int PlayerWindowControl::volume() {
+    return m_form.volume();
+}
+
+void PlayerWindowControl::open() {
+    m_form.Label1_Click();
+}
+
+void PlayerWindowControl::openFile(const QString &path) {
+    m_form.openFile(path);
+}
+
+void PlayerWindowControl::play() {
+    m_form.Label4_Click();
+}
+
+void PlayerWindowControl::pause() {
+    m_form.Label2_Click();
+}
+
+void PlayerWindowControl::stop() {
+    m_form.Label5_Click();
+}
+
+void PlayerWindowControl::toggleLoop() {
+    m_form.Label8_Click();
+}
+
+void PlayerWindowControl::stepVolume(int steps) {
+    m_form.stepVolume(steps);
+}
+
+void PlayerWindowControl::raise() {
+    if (m_form.isMinimized())
+        m_form.showNormal();
+    m_form.raise();
+    m_form.activateWindow();
+}
+
+void PlayerWindowControl::quit() {
+    m_form.Label11_Click();
+}
+
+} // namespace kovra

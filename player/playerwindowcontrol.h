@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mediacontrol.h"
+#include "playerdesktop.h"
+
+namespace kovra {
+
+class Form1;
+
+// The player window as the desktop sees it: the view reads the window's
+// current file, tag fields, volume bar and player; each command runs the
+// handler of the label a user would click.
+class PlayerWindowControl : public MediaControl {
+public:
+    explicit PlayerWindowControl(Form1 &form);
+
+    // The window's parts the desktop works on: the window itself, the
+    // displays it describes and the status tick.
+    PlayerDesktop::Window desktopWindow() const;
+
+    std::optional<qint32> playState() override;
+    Track track() override;
+    std::optional<double> position() override;
+    int volume() override;
+    void open() override;
+    void openFile(const QString &path) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void toggleLoop() override;
+    void stepVolume(int steps) override;
+    void raise() override;
+    void quit() override;
+
+private:
+    Form1 &m_form;
+};
+
+} // namespace kovra

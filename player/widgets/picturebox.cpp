@@ -1,0 +1,30 @@
+#include "picturebox.h"
+
+#include <QPainter>
+
+namespace kovra {
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
+
+void PictureBox::setPicture(const QImage &picture) {
+    m_picture = picture;
+    m_face = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!m_face.isNull()) {
+        const QRgb key = m_face.pixel(0, 0);
+        for (int y = 0; y < m_face.height(); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(m_face.scanLine(y));
+            for (int x = 0; x < m_face.width(); ++x)
+                if (row[x] == key)
+                    row[x] = 0;
+        }
+    }
+    resize(picture.size());
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_face);
+}
+
+} // namespace kovra

@@ -1,0 +1,122 @@
+#include "clsmp3info.h"
+
+#include "id3tag.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+} // namespace
+
+bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
+    // A name the system cannot take (empty, or with a NUL inside) is no file.
+    if (fileName.isEmpty() || fileName.contains(QChar(u'\0')))
+        return false;
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    // Only regular files exist here: folders, devices, sockets and pipes do
+    // not. Hidden files are ordinary files.
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bool found = false;
+    for (const char *ext : {".mp3", ".mp2", ".mp1"})
+        found = fileName.contains(QLatin1String(ext), Qt::CaseInsensitive) || found;
+    if (found)
+        *size = static_cast<qint64>(st.st_size);
+    return found;
+}
+
+bool clsMP3Info::isMpegFile(const QString &fileName) {
+    qint64 size = 0;
+    return IsMpegFile(fileName, &size);
+}
+
+void clsMP3Info::clearFields() {
+    m_title.clear();
+    m_artist.clear();
+    m_album.clear();
+    m_comment.clear();
+    m_year.clear();
+    m_genre.clear();
+}
+
+bool clsMP3Info::setFilename(const QString &sPassFilename, QString *error) {
+    m_filename = sPassFilename;
+    clearFields();
+    qint64 length = 0;
+    if (!IsMpegFile(sPassFilename, &length))
+        return true;
+    if (length < Id3Tag::Size)
+        return true; // too short to hold a tag: not opened
+
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // O_NONBLOCK: should the name have become a pipe since the check, the
+    // open must not wait for a writer.
+    const int fd =
+        ::open(QFile::encodeName(sPassFilename).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(errnoText(errno));
+    char bytes[Id3Tag::Size];
+    ssize_t got;
+    do {
+        got = ::pread(fd, bytes, sizeof bytes, length - Id3Tag::Size);
+    } while (got < 0 && errno == EINTR);
+    const int readError = errno;
+    ::close(fd);
+    if (got < 0)
+        return fail(errnoText(readError));
+    if (got != Id3Tag::Size)
+        return fail(QStringLiteral("the file ended before its last 128 bytes could be read"));
+
+    const auto tag = Id3Tag::parse(QByteArray(bytes, sizeof bytes));
+    if (!tag)
+        return true;
+    m_title = Id3Tag::textFromBytes(tag->body.title);
+    m_artist = Id3Tag::textFromBytes(tag->body.artist);
+    m_album = Id3Tag::textFromBytes(tag->body.album);
+    m_year = Id3Tag::textFromBytes(tag->body.year);
+    m_comment = Id3Tag::textFromBytes(tag->body.comment);
+    m_genre = QString::number(tag->body.genre);
+    return true;
+}
+
+QString clsMP3Info::trimSpaces(const QString &text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString clsMP3Info::Title() const {
+    return trimSpaces(m_title);
+}
+QString clsMP3Info::Artist() const {
+    return trimSpaces(m_artist);
+}
+QString clsMP3Info::Genre() const {
+    return trimSpaces(m_genre);
+}
+QString clsMP3Info::Album() const {
+    return trimSpaces(m_album);
+}
+QString clsMP3Info::Year() const {
+    return trimSpaces(m_year);
+}
+QString clsMP3Info::Comment() const {
+    return trimSpaces(m_comment);
+}

@@ -1,0 +1,156 @@
+// What Kovra keeps between runs, only once asked to: a round trip through
+// the file, forgetting, and files it cannot use.
+#include "rememberedsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kovra;
+
+namespace {
+
+struct RememberedSettingsTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString folder = dir.filePath("kovra");
+    QString path = folder + "/kovra.conf";
+
+    void writeFile(const QByteArray &bytes) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void expectNothingKept(const RememberedSettings &settings) {
+        EXPECT_EQ(settings.skinFile(), std::nullopt);
+        EXPECT_EQ(settings.volume(), std::nullopt);
+        EXPECT_EQ(settings.loop(), std::nullopt);
+        EXPECT_EQ(settings.windowPosition(), std::nullopt);
+    }
+
+    // The next change writes a clean file holding just what is known.
+    void expectRewrittenOnTheNextChange() {
+        RememberedSettings settings(path);
+        EXPECT_TRUE(settings.remembering()) << "the user's yes is the file's being there";
+        settings.setVolume(-9);
+        const RememberedSettings again(path);
+        EXPECT_EQ(again.volume(), -9);
+        EXPECT_EQ(again.loop(), std::nullopt);
+        const QSettings file(path, QSettings::IniFormat);
+        EXPECT_EQ(file.status(), QSettings::NoError);
+        EXPECT_EQ(file.allKeys(), QStringList{"volume"});
+    }
+};
+
+} // namespace
+
+TEST_F(RememberedSettingsTest, OffByDefaultAndThenNothingIsWritten) {
+    RememberedSettings settings(path);
+    EXPECT_FALSE(settings.remembering());
+    expectNothingKept(settings);
+    settings.setSkinFile("/skins/ember.kvs");
+    settings.setVolume(-12);
+    settings.setLoop(true);
+    settings.setWindowPosition({40, 50});
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "a file or folder appeared while off";
+    EXPECT_FALSE(RememberedSettings(path).remembering());
+}
+
+TEST_F(RememberedSettingsTest, WhatIsKeptComesBackAtTheNextStart) {
+    {
+        RememberedSettings settings(path);
+        settings.setRemembering(true);
+        settings.setSkinFile("/home/u/skins/ember, old.kvs");
+        settings.setVolume(-17);
+        settings.setLoop(true);
+        settings.setWindowPosition({-40, 300}); // a screen left of the first
+    }
+    RememberedSettings next(path);
+    EXPECT_TRUE(next.remembering());
+    EXPECT_EQ(next.skinFile(), QString("/home/u/skins/ember, old.kvs"));
+    EXPECT_EQ(next.volume(), -17);
+    EXPECT_EQ(next.loop(), true);
+    EXPECT_EQ(next.windowPosition(), QPoint(-40, 300));
+
+    next.setLoop(false);
+    next.setVolume(-50);
+    next.setVolume(0); // not on the bar: the last good value stays
+    const RememberedSettings third(path);
+    EXPECT_EQ(third.loop(), false);
+    EXPECT_EQ(third.volume(), -50);
+    EXPECT_EQ(third.skinFile(), QString("/home/u/skins/ember, old.kvs"));
+}
+
+TEST_F(RememberedSettingsTest, TurningItOnKeepsTheStateOfTheMoment) {
+    RememberedSettings settings(path);
+    settings.setVolume(-3);
+    settings.setSkinFile("/s/meadow.kvs");
+    settings.setRemembering(true);
+    const RememberedSettings next(path);
+    EXPECT_EQ(next.volume(), -3);
+    EXPECT_EQ(next.skinFile(), QString("/s/meadow.kvs"));
+    EXPECT_EQ(next.loop(), std::nullopt) << "never set, so not kept";
+}
+
+TEST_F(RememberedSettingsTest, TurningItOffForgetsEverything) {
+    RememberedSettings settings(path);
+    settings.setRemembering(true);
+    settings.setVolume(-8);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    settings.setRemembering(false);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "its folder held nothing else";
+    settings.setVolume(-30);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "written while off";
+    const RememberedSettings next(path);
+    EXPECT_FALSE(next.remembering());
+    expectNothingKept(next);
+}
+
+TEST_F(RememberedSettingsTest, ADamagedFileCountsAsNothingKept) {
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage", QByteArray("\x89\x00\xff\xfe[\x01\x02]\x00==\xc3\x28\n\x9f", 16)},
+        {"values of the wrong kind",
+         "[General]\nskin=@Point(1 2)\nvolume=loud\nloop=maybe\nposition=12 34\n"},
+        {"a volume off the bar", "[General]\nvolume=7\n"},
+        {"an empty file", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        writeFile(c.bytes);
+        const RememberedSettings settings(path);
+        expectNothingKept(settings);
+        expectRewrittenOnTheNextChange();
+    }
+}
+
+TEST_F(RememberedSettingsTest, GoodValuesBesideABadOneAreKept) {
+    writeFile("[General]\nvolume=-22\nloop=sometimes\nskin=/s/glacier.kvs\n");
+    const RememberedSettings settings(path);
+    EXPECT_EQ(settings.volume(), -22);
+    EXPECT_EQ(settings.loop(), std::nullopt);
+    EXPECT_EQ(settings.skinFile(), QString("/s/glacier.kvs"));
+}
+
+TEST_F(RememberedSettingsTest, AnUnreadableFileIsIgnoredAndReplaced) {
+    // A link to itself cannot be opened by anyone, root included.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(path, path));
+    const RememberedSettings settings(path);
+    expectNothingKept(settings);
+    expectRewrittenOnTheNextChange();
+}
+
+TEST(RememberedSettingsPath, LiesInTheUsersConfigurationFolder) {
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/kovra-config-home");
+    EXPECT_EQ(RememberedSettings::defaultPath(), "/tmp/kovra-config-home/kovra/kovra.conf");
+    qputenv("XDG_CONFIG_HOME", old);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "mediacontrol.h"
+#include "mediaplayer.h"
+
+#include <QStringList>
+
+// A scripted player for the desktop layer: the view answers what the test
+// set, and every command is recorded ("play", "open", "open /a.mp3",
+// "volume -1", ...).
+struct FakeMediaControl : MediaControl {
+    std::optional<qint32> state = MediaPlayer::NoFile;
+    Track current;
+    std::optional<double> pos;
+    int scroll = -5;
+    QStringList calls;
+
+    std::optional<qint32> playState() override { return state; }
+    Track track() override { return current; }
+    std::optional<double> position() override { return pos; }
+    int volume() override { return scroll; }
+    void open() override { calls << "open"; }
+    void openFile(const QString &path) override { calls << "open " + path; }
+    void play() override { calls << "play"; }
+    void pause() override { calls << "pause"; }
+    void stop() override { calls << "stop"; }
+    void toggleLoop() override { calls << "loop"; }
+    void stepVolume(int steps) override { calls << QStringLiteral("volume %1").arg(steps); }
+    void raise() override { calls << "raise"; }
+    void quit() override { calls << "quit"; }
+};
