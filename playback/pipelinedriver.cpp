@@ -255,6 +255,7 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     m_buffering = false;
     // Before the preroll: a short file may ask for its successor already.
     m_sequence.setCurrent(slot);
+    qCDebug(lcPlayback, "Opening %s", qUtf8Printable(fileName));
     g_object_set(m_playbin, "uri", uriOf(fileName).constData(), nullptr);
     m_opening = Opening{slot, false, true, nullptr, std::move(then)};
     const GstStateChangeReturn change = gst_element_set_state(m_playbin, GST_STATE_PAUSED);
@@ -320,7 +321,8 @@ void PipelineDriver::finishOpenWhenReady() {
     const int index = m_opening->slot.index;
     m_opening.reset();
     m_ready = true;
-    entryLength(index);
+    qCDebug(lcPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
+            entryLength(index).value_or(-1.0));
     // A sink with a volume of its own (a sound server's stream) takes
     // playbin's volume, but a new stream for the next entry starts from the
     // server's idea of it: give it ours again.
