@@ -40,15 +40,6 @@ double seconds(gint64 nanoseconds) {
     return double(nanoseconds) / double(GST_SECOND);
 }
 
-gboolean runDelayed(gpointer data) {
-    (*static_cast<std::function<void()> *>(data))();
-    return G_SOURCE_REMOVE;
-}
-
-void dropDelayed(gpointer data) {
-    delete static_cast<std::function<void()> *>(data);
-}
-
 } // namespace
 
 PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
@@ -77,19 +68,12 @@ PipelineDriver::View PipelineDriver::view() const {
 
 void PipelineDriver::later(std::function<void()> job, guint delayMs) {
     std::weak_ptr<int> life = m_life;
-    auto guarded = [life, job = std::move(job)] {
-        if (life.lock())
-            job();
-    };
-    if (delayMs == 0) {
-        m_thread.post(std::move(guarded));
-        return;
-    }
-    GSource *source = g_timeout_source_new(delayMs);
-    g_source_set_callback(source, runDelayed, new std::function<void()>(std::move(guarded)),
-                          dropDelayed);
-    g_source_attach(source, m_thread.context());
-    g_source_unref(source);
+    m_thread.post(
+        [life, job = std::move(job)] {
+            if (life.lock())
+                job();
+        },
+        delayMs);
 }
 
 bool PipelineDriver::createPipeline() {

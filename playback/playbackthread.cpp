@@ -33,8 +33,8 @@ PlaybackThread::~PlaybackThread() {
     g_main_context_unref(m_context);
 }
 
-void PlaybackThread::post(std::function<void()> job) {
-    GSource *source = g_idle_source_new();
+void PlaybackThread::post(std::function<void()> job, unsigned delayMs) {
+    GSource *source = delayMs ? g_timeout_source_new(delayMs) : g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, runJob, new std::function<void()>(std::move(job)), dropJob);
     g_source_attach(source, m_context);

@@ -19,8 +19,9 @@ public:
 
     // For sources (bus watches, timeouts) that must run on this thread.
     _GMainContext *context() const { return m_context; }
-    // Runs `job` on the thread, after what was posted before it.
-    void post(std::function<void()> job);
+    // Runs `job` on the thread, after what was posted before it; with a
+    // delay, once `delayMs` milliseconds have passed.
+    void post(std::function<void()> job, unsigned delayMs = 0);
     // Runs `job` on the thread and returns once it has run; on the thread
     // itself it runs at once.
     void call(const std::function<void()> &job);
