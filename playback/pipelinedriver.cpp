@@ -1,10 +1,7 @@
 #include "pipelinedriver.h"
 
-#include "audiooutput.h"
 #include "mediaplayer.h"
-#include "midisynth.h"
 #include "mpeglength.h"
-#include "pipelinestopper.h"
 #include "playbacklog.h"
 #include "playbackthread.h"
 
@@ -18,10 +15,6 @@ namespace {
 // A file that neither prerolls nor fails by then counts as undecodable, and
 // its pipeline as stuck.
 constexpr guint OpenTimeoutMs = 5000;
-constexpr GstClockTime SeekTimeout = 2 * GST_SECOND;
-// A healthy pipeline is down to READY or NULL in a few milliseconds; one
-// that takes longer is taken for stuck and given up.
-constexpr int StopTimeoutMs = 2000;
 // A file a few samples long would otherwise start over thousands of times a
 // second, each time as a new stream, keeping a core busy while it plays
 // silence: repeats and steps come at most this often (microseconds). Files
@@ -36,14 +29,12 @@ QByteArray uriOf(const QString &fileName) {
     return QUrl::fromLocalFile(fileName).toEncoded();
 }
 
-double seconds(gint64 nanoseconds) {
-    return double(nanoseconds) / double(GST_SECOND);
-}
-
 } // namespace
 
 PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
-    : m_thread(thread), m_options(std::move(options)) {}
+    : m_thread(thread), m_options(std::move(options)),
+      m_pipeline(m_options.sinkFactory, thread.context(),
+                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {}
 
 PipelineDriver::~PipelineDriver() {
     m_scanner.reset(); // a scan under way ends first; its result is dropped
@@ -51,8 +42,8 @@ PipelineDriver::~PipelineDriver() {
     const bool prerolling = m_opening && !m_opening->prerolled;
     if (m_opening)
         dropTimeout();
-    if (m_playbin)
-        dropPipeline(prerolling ? Drop::Abandon : Drop::Stop);
+    if (m_pipeline.exists())
+        m_pipeline.drop(prerolling ? PlaybinPipeline::Drop::Abandon : PlaybinPipeline::Drop::Stop);
     const std::lock_guard lock(m_viewMutex);
     if (m_view.clock)
         gst_object_unref(m_view.clock);
@@ -76,59 +67,6 @@ void PipelineDriver::later(std::function<void()> job, guint delayMs) {
         delayMs);
 }
 
-bool PipelineDriver::createPipeline() {
-    if (m_playbin)
-        return true;
-    m_playbin = gst_element_factory_make("playbin", nullptr);
-    if (!m_playbin)
-        return false;
-    gst_object_ref_sink(m_playbin);
-    if ((m_sink = m_options.sinkFactory ? m_options.sinkFactory() : AudioOutput::createSink())) {
-        gst_object_ref_sink(m_sink);
-        g_object_set(m_playbin, "audio-sink", m_sink, nullptr);
-    }
-    // Audio only, and the volume applied in the pipeline rather than handed
-    // to the sound server, so that a volume number always means the same gain.
-    gst_util_set_object_arg(G_OBJECT(m_playbin), "flags", "audio+soft-volume");
-    g_object_set(m_playbin, "volume", m_gain, nullptr);
-    m_bus = gst_element_get_bus(m_playbin);
-    m_watch = gst_bus_create_watch(m_bus);
-    g_source_set_callback(m_watch, G_SOURCE_FUNC(onBus), this, nullptr);
-    g_source_attach(m_watch, m_thread.context());
-    g_signal_connect(m_playbin, "about-to-finish", G_CALLBACK(onAboutToFinish), this);
-    g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), this);
-    return true;
-}
-
-void PipelineDriver::dropPipeline(Drop how) {
-    GstElement *playbin = std::exchange(m_playbin, nullptr);
-    g_source_destroy(m_watch);
-    g_source_unref(std::exchange(m_watch, nullptr));
-    gst_object_unref(std::exchange(m_bus, nullptr));
-    // Stopped first: the streaming threads may be in our handlers.
-    if (how == Drop::Stop &&
-        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
-        qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
-    g_signal_handlers_disconnect_by_data(playbin, this);
-    if (m_sink)
-        gst_object_unref(std::exchange(m_sink, nullptr));
-    if (how == Drop::Abandon)
-        PipelineStopper::abandon(playbin);
-    else
-        gst_object_unref(playbin);
-    m_ready = false;
-}
-
-// Takes the pipeline down to `state`; one that does not get there in time
-// is given up, and the next open makes a new one.
-void PipelineDriver::settle(GstState state) {
-    if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
-        return;
-    qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms, with %s",
-              StopTimeoutMs, qUtf8Printable(m_sequence.entry(m_sequence.current().index)));
-    dropPipeline(Drop::Forget);
-}
-
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
     // Streaming thread: hand over a repeat now, so that it follows without a
     // gap. Other entries are opened when this one has ended.
@@ -143,13 +81,6 @@ void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
     g_object_set(playbin, "uri", uriOf(self->m_sequence.entry(*next)).constData(), nullptr);
 }
 
-void PipelineDriver::onElementSetup(GstElement *, GstElement *element, gpointer) {
-    if (MidiSynth::isSynth(element))
-        MidiSynth::configure(element);
-    else
-        AudioOutput::configure(element);
-}
-
 gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
     static_cast<PipelineDriver *>(data)->onMessage(message);
     return G_SOURCE_CONTINUE;
@@ -161,7 +92,7 @@ void PipelineDriver::onMessage(GstMessage *message) {
         m_sequence.startQueued();
         break;
     case GST_MESSAGE_ASYNC_DONE:
-        if (m_opening && GST_MESSAGE_SRC(message) == GST_OBJECT(m_playbin)) {
+        if (m_opening && GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline.playbin())) {
             m_opening->prerolled = true;
             dropTimeout();
             finishOpenWhenReady();
@@ -230,19 +161,19 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     m_ready = false;
     const QString fileName = m_sequence.entry(slot.index);
     const bool admitted = isUsable(fileName) && (!m_options.admits || m_options.admits(fileName));
-    if (!admitted || (settle(GST_STATE_READY), !createPipeline())) {
+    if (!admitted || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
         return;
     }
-    gst_bus_set_flushing(m_bus, TRUE); // drop the previous file's messages
-    gst_bus_set_flushing(m_bus, FALSE);
+    m_pipeline.flushBus(); // drop the previous file's messages
     m_buffering = false;
     // Before the preroll: a short file may ask for its successor already.
     m_sequence.setCurrent(slot);
     qCDebug(lcPlayback, "Opening %s", qUtf8Printable(fileName));
-    g_object_set(m_playbin, "uri", uriOf(fileName).constData(), nullptr);
+    g_object_set(m_pipeline.playbin(), "uri", uriOf(fileName).constData(), nullptr);
     m_opening = Opening{slot, false, true, nullptr, std::move(then)};
-    const GstStateChangeReturn change = gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+    const GstStateChangeReturn change =
+        gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_FAILURE) {
         failOpen(false);
         return;
@@ -297,7 +228,7 @@ void PipelineDriver::finishOpenWhenReady() {
     if (!m_opening || !m_opening->prerolled || !m_opening->scanned)
         return;
     dropTimeout();
-    if (!sinkHasAudio()) {
+    if (!m_pipeline.hasAudio()) {
         failOpen(false);
         return;
     }
@@ -310,7 +241,7 @@ void PipelineDriver::finishOpenWhenReady() {
     // A sink with a volume of its own (a sound server's stream) takes
     // playbin's volume, but a new stream for the next entry starts from the
     // server's idea of it: give it ours again.
-    g_object_set(m_playbin, "volume", m_gain, nullptr);
+    m_pipeline.setVolume(m_gain);
     then(true);
 }
 
@@ -322,9 +253,9 @@ void PipelineDriver::failOpen(bool stuck) {
     // NULL, not READY: a failed decoder left in place can fail the next
     // file too.
     if (stuck)
-        dropPipeline(Drop::Abandon);
+        m_pipeline.drop(PlaybinPipeline::Drop::Abandon);
     else
-        settle(GST_STATE_NULL);
+        m_pipeline.settle(GST_STATE_NULL);
     later([then] { then(false); });
 }
 
@@ -336,20 +267,6 @@ void PipelineDriver::cancelOpen() {
     dropTimeout();
     m_opening.reset();
     ++m_serial;
-}
-
-// A preroll without any audio stream (a video or a picture) leaves the
-// audio sink without caps.
-bool PipelineDriver::sinkHasAudio() {
-    if (!m_sink) // playbin made its own
-        g_object_get(m_playbin, "audio-sink", &m_sink, nullptr);
-    if (!m_sink)
-        return false;
-    GstPad *pad = gst_element_get_static_pad(m_sink, "sink");
-    const bool hasAudio = pad && gst_pad_has_current_caps(pad);
-    if (pad)
-        gst_object_unref(pad);
-    return hasAudio;
 }
 
 // The entry `from` has ended (or failed): while playing, the run goes on
@@ -373,7 +290,8 @@ void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
         }
         // Paused while the entry opened: it waits at its start.
         if (m_state == MediaPlayer::Playing &&
-            gst_element_set_state(m_playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+            gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
+                GST_STATE_CHANGE_FAILURE) {
             rewind({});
             return;
         }
@@ -388,7 +306,7 @@ void PipelineDriver::rewind(Done done) {
     const int first = int(std::find_if(entries.begin(), entries.end(), isUsable) - entries.begin());
     if (m_state != MediaPlayer::NoFile && m_ready && m_sequence.current().index == first &&
         !m_sequence.hasQueued()) {
-        gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+        gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
         if (seekTo(0)) {
             m_sequence.restart(first);
             m_state = MediaPlayer::Stopped;
@@ -422,7 +340,7 @@ void PipelineDriver::rewindFrom(int index, Done done) {
 
 void PipelineDriver::close() {
     cancelOpen();
-    settle(GST_STATE_NULL);
+    m_pipeline.settle(GST_STATE_NULL);
     m_sequence.reset({});
     m_lengths.clear();
     m_state = MediaPlayer::NoFile;
@@ -432,31 +350,19 @@ void PipelineDriver::close() {
 }
 
 bool PipelineDriver::seekTo(double position) {
-    const auto target = gint64(std::llround(position * double(GST_SECOND)));
-    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     // auparse turns an open end into an end at 0 and stops at once after any
     // seek; Sun audio gets its true end instead.
-    GstSeekType stopType = GST_SEEK_TYPE_NONE;
-    gint64 stop = -1;
     const QString fileName = m_sequence.entry(m_sequence.current().index);
-    if ((fileName.endsWith(QLatin1String(".au"), Qt::CaseInsensitive) ||
-         fileName.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive)) &&
-        gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &stop) && stop > 0)
-        stopType = GST_SEEK_TYPE_SET;
-    if (!gst_element_seek(m_playbin, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, target,
-                          stopType, stop))
-        return false;
-    return gst_element_get_state(m_playbin, nullptr, nullptr, SeekTimeout) ==
-           GST_STATE_CHANGE_SUCCESS;
+    return m_pipeline.seek(position,
+                           fileName.endsWith(QLatin1String(".au"), Qt::CaseInsensitive) ||
+                               fileName.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive));
 }
 
 std::optional<double> PipelineDriver::entryLength(int index) {
     if (index < 0 || index >= int(m_lengths.size()))
         return std::nullopt;
-    gint64 length = 0;
-    if (!m_lengths[index] && m_playbin &&
-        gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &length) && length >= 0)
-        m_lengths[index] = seconds(length);
+    if (!m_lengths[index])
+        m_lengths[index] = m_pipeline.duration();
     return m_lengths[index];
 }
 
@@ -473,7 +379,7 @@ void PipelineDriver::publish() {
     m_view.settled = settled;
     if (settled || m_state == MediaPlayer::NoFile)
         m_view.length = length;
-    GstElement *clock = settled ? (m_sink ? m_sink : m_playbin) : nullptr;
+    GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
     if (clock != m_view.clock) {
         if (m_view.clock)
             gst_object_unref(m_view.clock);
@@ -482,7 +388,7 @@ void PipelineDriver::publish() {
 }
 
 void PipelineDriver::open(const QStringList &entries, Done done) {
-    if (!createPipeline()) {
+    if (!m_pipeline.create(m_gain)) {
         done(false);
         return;
     }
@@ -497,8 +403,8 @@ bool PipelineDriver::play() {
         return false;
     if (m_state != MediaPlayer::Playing) {
         // An entry still opening starts once it has.
-        if (!m_opening &&
-            gst_element_set_state(m_playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
+                           GST_STATE_CHANGE_FAILURE)
             return false;
         m_state = MediaPlayer::Playing;
         m_lastStart = g_get_monotonic_time();
@@ -511,8 +417,8 @@ bool PipelineDriver::pause() {
     if (m_state == MediaPlayer::NoFile)
         return false;
     if (m_state == MediaPlayer::Playing) {
-        if (!m_opening &&
-            gst_element_set_state(m_playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED) ==
+                           GST_STATE_CHANGE_FAILURE)
             return false;
         m_state = MediaPlayer::Paused;
         publish();
@@ -539,6 +445,5 @@ bool PipelineDriver::seek(double position) {
 
 void PipelineDriver::setGain(double gain) {
     m_gain = gain;
-    if (m_playbin)
-        g_object_set(m_playbin, "volume", m_gain, nullptr);
+    m_pipeline.setVolume(gain);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playbinpipeline.h"
 #include "playsequence.h"
 
 #include <QString>
@@ -69,17 +70,12 @@ private:
         Done then;
     };
 
-    enum class Drop { Stop, Abandon, Forget };
-    bool createPipeline();
-    void dropPipeline(Drop how);
-    void settle(GstState state);
     void dropTimeout();
     void openTimedOut();
     void beginOpen(PlaySequence::Slot slot, Done then);
     void finishOpenWhenReady();
     void failOpen(bool stuck);
     void cancelOpen();
-    bool sinkHasAudio();
     void step(std::optional<PlaySequence::Slot> next, int tries);
     void goOnAfter(PlaySequence::Slot from);
     void rewind(Done done);
@@ -94,23 +90,18 @@ private:
 
     static gboolean onBus(GstBus *bus, GstMessage *message, gpointer data);
     static void onAboutToFinish(GstElement *playbin, gpointer data);
-    static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
 
     PlaybackThread &m_thread;
     std::unique_ptr<PlaybackThread> m_scanner; // made on the first scan
     Options m_options;
     PlaySequence m_sequence;
-    GstElement *m_playbin = nullptr;
-    // The audio sink as handed to playbin: the window asks for the position
-    // every few tens of milliseconds, and asking the sink itself spares a
-    // walk through every bin of the pipeline on each tick.
-    GstElement *m_sink = nullptr;
-    GstBus *m_bus = nullptr;
-    GSource *m_watch = nullptr;
+    PlaybinPipeline m_pipeline;
     std::vector<std::optional<double>> m_lengths; // per entry, once known
     std::optional<Opening> m_opening;
     unsigned m_serial = 0; // of the latest open: late scan results are dropped
-    bool m_ready = false;  // the current entry has opened and sits in the pipeline
+    // The current entry has opened and sits in the pipeline; false while an
+    // entry opens and whenever there is no pipeline.
+    bool m_ready = false;
     qint32 m_state = 6;
     bool m_buffering = false;
     double m_gain = 1.0;
