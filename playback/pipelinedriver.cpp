@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
