@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,16 @@ double longestStall(MediaPlayer &player, const std::function<bool()> &done, int 
     return timedOut ? -1.0 : double(longest) / 1e6;
 }
 
+// The longest stall of all runs, and the median run's, which a busy
+// machine disturbs less.
+void report(benchmark::State &state, std::vector<double> stalls) {
+    if (stalls.empty())
+        return;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["stall_ms"] = stalls.back();
+    state.counters["median_ms"] = stalls[stalls.size() / 2];
+}
+
 enum class Cache { Warm, Cold };
 
 void BM_StepIntoLongMp3(benchmark::State &state, Cache cache) {
@@ -116,7 +127,7 @@ void BM_StepIntoLongMp3(benchmark::State &state, Cache cache) {
         return;
     }
     const QString longFile = QDir(mediaDir()).filePath("long.mp3");
-    double worst = 0;
+    std::vector<double> stalls;
     for (auto _ : state) {
         state.PauseTiming();
         GstMediaPlayer player;
@@ -144,9 +155,9 @@ void BM_StepIntoLongMp3(benchmark::State &state, Cache cache) {
             state.SkipWithError("the playlist did not step");
             break;
         }
-        worst = std::max(worst, stall);
+        stalls.push_back(stall);
     }
-    state.counters["stall_ms"] = worst;
+    report(state, stalls);
 }
 
 // The same loop while the long file plays on and nothing else happens.
@@ -156,7 +167,7 @@ void BM_Idle(benchmark::State &state) {
         state.SkipWithError("cannot make the media (sox, lame)");
         return;
     }
-    double worst = 0;
+    std::vector<double> stalls;
     for (auto _ : state) {
         GstMediaPlayer player;
         if (!player.setFileName(QDir(mediaDir()).filePath("long.mp3")) || !player.play()) {
@@ -165,18 +176,18 @@ void BM_Idle(benchmark::State &state) {
         }
         QElapsedTimer clock;
         clock.start();
-        worst = std::max(worst, longestStall(
-                                    player, [&] { return clock.elapsed() > 2000; }, 5000));
+        stalls.push_back(longestStall(
+            player, [&] { return clock.elapsed() > 2000; }, 5000));
     }
-    state.counters["stall_ms"] = worst;
+    report(state, stalls);
 }
 
-BENCHMARK(BM_Idle)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepIntoLongMp3, warm, Cache::Warm)
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepIntoLongMp3, cold, Cache::Cold)
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
