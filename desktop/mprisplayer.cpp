@@ -1,5 +1,6 @@
 #include "mprisplayer.h"
 
+#include "logging.h"
 #include "mediacontrol.h"
 #include "mediaplayer.h"
 #include "volumescale.h"
@@ -107,6 +108,10 @@ void MprisPlayer::Stop() {
 
 void MprisPlayer::OpenUri(const QString &uri) {
     const QUrl url(uri);
-    if (url.isLocalFile())
-        m_control.openFile(url.toLocalFile());
+    if (!url.isLocalFile()) {
+        qCDebug(kovraDesktop).noquote()
+            << "MPRIS asked to open" << uri << "- only local files are played";
+        return;
+    }
+    m_control.openFile(url.toLocalFile());
 }

@@ -133,9 +133,10 @@ bool GstMediaPlayer::stop() {
 std::optional<double> GstMediaPlayer::position() {
     const HeldView view = d->view();
     gint64 position = 0;
-    if (view.state == NoFile || !view.settled || !view.clock ||
-        !gst_element_query_position(view.clock, GST_FORMAT_TIME, &position))
+    if (view.state == NoFile || !view.settled || !view.clock)
         return std::nullopt;
+    if (!gst_element_query_position(view.clock, GST_FORMAT_TIME, &position))
+        return view.parkedAtEnd;
     double result = std::max(0.0, seconds(position));
     if (view.length)
         result = std::min(result, *view.length);

@@ -1,6 +1,6 @@
 #include "midifilecheck.h"
 
-#include "playbacklog.h"
+#include "logging.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -174,13 +174,13 @@ bool MidiFileCheck::admitsFile(const QString &fileName) {
     if (check(head) == Verdict::NotMidi)
         return true;
     if (file.size() > MaxMidiBytes) {
-        qCInfo(lcPlayback, "Refused %s: too large for a MIDI file", qUtf8Printable(fileName));
+        qCInfo(kovraPlayback, "Refused %s: too large for a MIDI file", qUtf8Printable(fileName));
         return false;
     }
     const QByteArray bytes = head + file.readAll();
     QString why;
     if (check(bytes, &why) != Verdict::Malformed)
         return true;
-    qCInfo(lcPlayback, "Refused %s: %s", qUtf8Printable(fileName), qUtf8Printable(why));
+    qCInfo(kovraPlayback, "Refused %s: %s", qUtf8Printable(fileName), qUtf8Printable(why));
     return false;
 }

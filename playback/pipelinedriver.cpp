@@ -1,8 +1,8 @@
 #include "pipelinedriver.h"
 
+#include "logging.h"
 #include "mediaplayer.h"
 #include "mpeglength.h"
-#include "playbacklog.h"
 #include "playbackthread.h"
 
 #include <QFileInfo>
@@ -145,7 +145,7 @@ void PipelineDriver::logError(GstMessage *message) {
     gchar *debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
     const PlaySequence::Slot slot = m_opening ? m_opening->slot : m_sequence.current();
-    qCWarning(lcPlayback, "GStreamer error with %s: %s (%s)",
+    qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
               qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
               debug ? debug : "");
     g_clear_error(&error);
@@ -168,7 +168,8 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     m_buffering = false;
     // Before the preroll: a short file may ask for its successor already.
     m_sequence.setCurrent(slot);
-    qCDebug(lcPlayback, "Opening %s", qUtf8Printable(fileName));
+    m_parkedAtEnd.reset();
+    qCDebug(kovraPlayback, "Opening %s", qUtf8Printable(fileName));
     g_object_set(m_pipeline.playbin(), "uri", uriOf(fileName).constData(), nullptr);
     m_opening = Opening{slot, false, true, nullptr, std::move(then)};
     const GstStateChangeReturn change =
@@ -218,7 +219,7 @@ void PipelineDriver::dropTimeout() {
 void PipelineDriver::openTimedOut() {
     if (!m_opening)
         return;
-    qCWarning(lcPlayback, "Gave up opening %s: no preroll within %u ms",
+    qCWarning(kovraPlayback, "Gave up opening %s: no preroll within %u ms",
               qUtf8Printable(m_sequence.entry(m_opening->slot.index)), OpenTimeoutMs);
     failOpen(true);
 }
@@ -235,7 +236,7 @@ void PipelineDriver::finishOpenWhenReady() {
     const int index = m_opening->slot.index;
     m_opening.reset();
     m_ready = true;
-    qCDebug(lcPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
+    qCDebug(kovraPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
             entryLength(index).value_or(-1.0));
     // A sink with a volume of its own (a sound server's stream) takes
     // playbin's volume, but a new stream for the next entry starts from the
@@ -345,10 +346,12 @@ void PipelineDriver::close() {
     m_state = MediaPlayer::NoFile;
     m_buffering = false;
     m_ready = false;
+    m_parkedAtEnd.reset();
     publish();
 }
 
 bool PipelineDriver::seekTo(double position) {
+    m_parkedAtEnd.reset();
     // auparse turns an open end into an end at 0 and stops at once after any
     // seek; Sun audio gets its true end instead.
     const QString fileName = m_sequence.entry(m_sequence.current().index);
@@ -376,6 +379,7 @@ void PipelineDriver::publish() {
     m_view.state = m_state;
     m_view.buffering = m_buffering;
     m_view.settled = settled;
+    m_view.parkedAtEnd = m_parkedAtEnd;
     if (settled || m_state == MediaPlayer::NoFile)
         m_view.length = length;
     GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
@@ -437,9 +441,15 @@ void PipelineDriver::stop(Done done) {
 bool PipelineDriver::seek(double position) {
     if (m_state == MediaPlayer::NoFile || !m_ready || m_opening)
         return false;
-    if (const std::optional<double> length = entryLength(m_sequence.current().index))
+    const std::optional<double> length = entryLength(m_sequence.current().index);
+    if (length)
         position = std::min(position, *length);
-    return seekTo(position);
+    if (!seekTo(position))
+        return false;
+    if (length && position >= *length)
+        m_parkedAtEnd = *length;
+    publish();
+    return true;
 }
 
 void PipelineDriver::setGain(double gain) {

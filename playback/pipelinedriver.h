@@ -43,6 +43,9 @@ public:
         bool buffering = false;
         bool settled = false; // false while the next entry opens
         std::optional<double> length;
+        // After a seek to the very end: qtdemux then ends the stream without
+        // a segment, so no element knows a position until the next seek.
+        std::optional<double> parkedAtEnd;
         GstElement *clock = nullptr; // for positions, with a reference of its own
     };
 
@@ -104,6 +107,7 @@ private:
     bool m_ready = false;
     qint32 m_state = 6;
     bool m_buffering = false;
+    std::optional<double> m_parkedAtEnd; // as in View
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.

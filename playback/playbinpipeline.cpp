@@ -1,9 +1,9 @@
 #include "playbinpipeline.h"
 
 #include "audiooutput.h"
+#include "logging.h"
 #include "midisynth.h"
 #include "pipelinestopper.h"
-#include "playbacklog.h"
 
 #include <cmath>
 #include <utility>
@@ -65,7 +65,8 @@ void PlaybinPipeline::drop(Drop how) {
     // Stopped first: the streaming threads may be in the handlers.
     if (how == Drop::Stop &&
         !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
-        qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
+        qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
+                  StopTimeoutMs);
     g_signal_handlers_disconnect_by_data(playbin, m_handlers.data);
     if (m_sink)
         gst_object_unref(std::exchange(m_sink, nullptr));
@@ -78,7 +79,7 @@ void PlaybinPipeline::drop(Drop how) {
 bool PlaybinPipeline::settle(GstState state) {
     if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
         return true;
-    qCWarning(lcPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
+    qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
     drop(Drop::Forget);
     return false;
 }

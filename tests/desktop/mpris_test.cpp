@@ -119,7 +119,10 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("file:///music/a%20b.mp3");
     player->OpenUri("http://example.invalid/stream.mp3");
     player->OpenUri("not a uri");
-    EXPECT_EQ(control.calls, QStringList{"open /music/a b.mp3"});
+    player->OpenUri("file:///music/c.flac");
+    player->OpenUri("file:///music/d.m4a");
+    EXPECT_EQ(control.calls,
+              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
@@ -139,4 +142,15 @@ TEST(MprisRootTest, RaiseAndQuitReachTheWindow) {
     root->Quit();
     EXPECT_EQ(control.calls, (QStringList{"raise", "quit"}));
     EXPECT_EQ(root->desktopEntry(), "org.kovra.Kovra");
+}
+
+TEST(MprisRootTest, NamesEveryKindOpenTakes) {
+    FakeMediaControl control;
+    QObject owner;
+    const QStringList types = (new MprisRoot(control, &owner))->supportedMimeTypes();
+    EXPECT_EQ(types.mid(0, 6), (QStringList{"audio/x-wav", "audio/mpeg", "audio/midi",
+                                            "audio/basic", "audio/x-mpegurl", "audio/x-mp3"}));
+    for (const char *type : {"audio/flac", "audio/ogg", "audio/x-vorbis+ogg", "audio/opus",
+                             "audio/mp4", "audio/x-m4a"})
+        EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
 }

@@ -1,16 +1,16 @@
 // Failures reported to the caller, cheap construction, and no leaks of
 // threads or descriptors across many opens.
 #include "gstmediaplayer.h"
+#include "logcapture.h"
 #include "mediafixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <vector>
 
 namespace {
 
@@ -96,13 +96,6 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
 
 // What GStreamer reports about a file that fails reaches the log, with the
 // file's name, in the playback category.
-std::mutex g_loggedMutex;
-std::vector<std::pair<QString, QString>> g_logged; // category, text
-void recordMessage(QtMsgType, const QMessageLogContext &context, const QString &text) {
-    const std::lock_guard lock(g_loggedMutex);
-    g_logged.emplace_back(QString::fromLatin1(context.category), text);
-}
-
 TEST(GstFailure, ErrorsAreLoggedWithTheirFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -112,17 +105,15 @@ TEST(GstFailure, ErrorsAreLoggedWithTheirFile) {
     file.write("RIFF this is not a wave file\n");
     file.close();
     GstMediaPlayer player;
-    g_logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    const bool opened = player.setFileName(path);
-    qInstallMessageHandler(previous);
-    EXPECT_FALSE(opened);
-    const std::lock_guard lock(g_loggedMutex);
-    const auto found = std::find_if(g_logged.begin(), g_logged.end(), [&](const auto &entry) {
-        return entry.first == "kovra.playback" && entry.second.contains(path) &&
-               entry.second.contains("error", Qt::CaseInsensitive);
-    });
-    EXPECT_NE(found, g_logged.end()) << "logged: " << g_logged.size();
+    const LogCapture log;
+    EXPECT_FALSE(player.setFileName(path));
+    const QList<LogCapture::Entry> logged = log.of("kovra.playback");
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [&](const LogCapture::Entry &entry) {
+                                return entry.type == QtWarningMsg && entry.text.contains(path) &&
+                                       entry.text.contains("error", Qt::CaseInsensitive);
+                            }))
+        << "logged: " << logged.size();
 }
 
 // Opening file after file reuses one pipeline: no thread or descriptor

@@ -6,6 +6,7 @@
 #include "mediafixtures.h"
 #include "mpeglength.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>

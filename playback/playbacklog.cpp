@@ -1,3 +1,0 @@
-#include "playbacklog.h"
-
-Q_LOGGING_CATEGORY(lcPlayback, "kovra.playback", QtInfoMsg)
