@@ -1,5 +1,6 @@
-# Thin wrapper around CMake. `make run` and `make test` are the two set-up
-# commands: each installs what is missing, builds, and runs.
+# Thin wrapper around CMake. `make run` and `make test` install what is
+# missing, build, and run; ./run.sh and ./test.sh do the same on a machine
+# that has no make yet.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
