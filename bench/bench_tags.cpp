@@ -17,8 +17,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <attachedpictureframe.h>
@@ -86,8 +86,8 @@ void BM_TagTickKeepingRichTags(benchmark::State &state) {
     QComboBox combo;
     NoMessages messages;
     CurrentSongTags tags(
-        {&title, &artist, &album, &year, &comment, &genreCode, &combo},
-        [] { return g_coverSong; }, messages, [] {});
+        {&title, &artist, &album, &year, &comment, &genreCode, &combo}, [] { return g_coverSong; },
+        messages, [] {});
     TagLibSongInfoReader reader;
     SongInfoCache songInfo(reader);
     songInfo.update(g_coverSong); // the one read, when the file became current

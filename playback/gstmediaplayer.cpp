@@ -146,7 +146,9 @@ std::optional<double> GstMediaPlayer::position() {
 bool GstMediaPlayer::setPosition(double seconds) {
     if (!d->driver || !std::isfinite(seconds) || seconds < 0)
         return false;
-    return d->call([this, seconds] { return d->driver->seek(seconds); });
+    PipelineDriver *driver = d->driver.get();
+    return d->await(
+        [driver, seconds](PipelineDriver::Done done) { driver->seek(seconds, std::move(done)); });
 }
 
 std::optional<double> GstMediaPlayer::duration() {

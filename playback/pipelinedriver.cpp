@@ -66,18 +66,82 @@ void PipelineDriver::later(std::function<void()> job, guint delayMs) {
         delayMs);
 }
 
+bool PipelineDriver::admitted(const QString &fileName) const {
+    return isUsable(fileName) && (!m_options.admits || m_options.admits(fileName));
+}
+
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
-    // Streaming thread: hand over a repeat now, so that it follows without a
-    // gap. Other entries are opened when this one has ended.
+    // Streaming thread: hand over what follows now, the same entry again or
+    // the next one, so that it follows without a gap. It becomes current
+    // when its stream starts; one that cannot be decoded fails then. The
+    // next entry is handed over only while the current one plays: a short
+    // file asks already while it prerolls, and a pipeline holding the next
+    // entry cannot be seeked, as a user may do before pressing Play.
     auto *self = static_cast<PipelineDriver *>(data);
-    const std::optional<int> next = self->m_sequence.queueRepeat(isUsable);
+    const bool playing = self->m_ready && self->m_state == MediaPlayer::Playing;
+    const int current = self->m_sequence.current().index;
+    const std::optional<int> next = self->m_sequence.queueNext(
+        [self](const QString &entry) { return self->admitted(entry); },
+        [playing, current](int index) { return playing || index == current; });
     if (!next)
         return;
+    qCDebug(kovraPlayback, "Handing over %s ahead", qUtf8Printable(self->m_sequence.entry(*next)));
     const gint64 early = self->m_lastRepeat + RepeatFloorUs - g_get_monotonic_time();
     if (early > 0)
         g_usleep(gulong(early));
     self->m_lastRepeat = g_get_monotonic_time();
+    self->later([self, index = *next, serial = self->m_serial.load()] {
+        if (serial == self->m_serial)
+            self->scanAhead(index);
+    });
     g_object_set(playbin, "uri", uriOf(self->m_sequence.entry(*next)).constData(), nullptr);
+}
+
+// A failed handover leaves the pipeline without an end of stream to come:
+// the current entry is watched until its position stops short of moving
+// while it plays, and the run goes on after the failed entry.
+void PipelineDriver::watchPlayOut(unsigned serial) {
+    later(
+        [this, serial] {
+            if (serial != m_serial || !m_failedAhead)
+                return;
+            if (m_state == MediaPlayer::Playing) {
+                gint64 position = -1;
+                gst_element_query_position(m_pipeline.clock(), GST_FORMAT_TIME, &position);
+                if (m_lastWatched && position == *m_lastWatched) {
+                    goOnAfter(*std::exchange(m_failedAhead, std::nullopt));
+                    publish();
+                    return;
+                }
+                m_lastWatched = position;
+            } else {
+                m_lastWatched.reset();
+            }
+            watchPlayOut(serial);
+        },
+        100);
+}
+
+// The exact length of a queued MPEG entry, found while the one before it
+// still plays.
+void PipelineDriver::scanAhead(int index) {
+    if (index < 0 || index >= int(m_lengths.size()) || m_lengths[index] || !m_options.lengthScan)
+        return;
+    const QString fileName = m_sequence.entry(index);
+    if (!MpegLength::isMpegName(fileName))
+        return;
+    if (!m_scanner)
+        m_scanner = std::make_unique<PlaybackThread>();
+    std::weak_ptr<int> life = m_life;
+    m_scanner->post([this, life, fileName, serial = m_serial.load(), index] {
+        const std::optional<double> length = m_options.lengthScan(fileName);
+        m_thread.post([this, life, serial, index, length] {
+            if (!life.lock() || serial != m_serial || !length)
+                return;
+            m_lengths[index] = length;
+            publish();
+        });
+    });
 }
 
 gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
@@ -88,7 +152,11 @@ gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
 void PipelineDriver::onMessage(GstMessage *message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STREAM_START:
-        m_sequence.startQueued();
+        // The queued entry is heard from now on: position and length are its own.
+        if (m_sequence.startQueued()) {
+            m_parkedAtEnd.reset();
+            m_lastStart = g_get_monotonic_time();
+        }
         break;
     case GST_MESSAGE_ASYNC_DONE:
         if (m_opening && GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline.playbin())) {
@@ -101,13 +169,14 @@ void PipelineDriver::onMessage(GstMessage *message) {
         if (m_opening) {
             failOpen(false);
         } else if (m_state != MediaPlayer::NoFile && m_ready) {
-            const PlaySequence::Slot from = m_sequence.current();
+            const PlaySequence::Slot from = m_failedAhead.value_or(m_sequence.current());
+            m_failedAhead.reset();
             const gint64 early = m_lastStart + RepeatFloorUs - g_get_monotonic_time();
             if (early <= 0)
                 goOnAfter(from);
             else
                 later(
-                    [this, from, serial = m_serial] {
+                    [this, from, serial = m_serial.load()] {
                         if (serial == m_serial && m_ready)
                             goOnAfter(from);
                     },
@@ -115,11 +184,29 @@ void PipelineDriver::onMessage(GstMessage *message) {
         }
         break;
     case GST_MESSAGE_ERROR:
-        logError(message);
-        if (m_opening)
+        if (m_opening) {
+            logError(message, m_opening->slot);
             failOpen(false);
-        else if (m_state != MediaPlayer::NoFile && m_ready)
-            goOnAfter(m_sequence.takeFailed());
+        } else if (m_failedAhead) {
+            // The same failure again, from another element of its decoder.
+            logError(message, *m_failedAhead);
+        } else if (m_state != MediaPlayer::NoFile && m_ready) {
+            const bool ahead = m_sequence.hasQueued();
+            const PlaySequence::Slot failed = m_sequence.takeFailed();
+            logError(message, failed);
+            // An entry handed over ahead fails while the one before it still
+            // plays: that one plays out, and the run goes on after the
+            // failed one when it ends.
+            if (ahead) {
+                m_failedAhead = failed;
+                m_lastWatched.reset();
+                watchPlayOut(m_serial);
+            } else {
+                goOnAfter(failed);
+            }
+        } else {
+            logError(message, m_sequence.current());
+        }
         break;
     case GST_MESSAGE_BUFFERING: {
         gint percent = 100;
@@ -140,11 +227,10 @@ void PipelineDriver::onMessage(GstMessage *message) {
     publish();
 }
 
-void PipelineDriver::logError(GstMessage *message) {
+void PipelineDriver::logError(GstMessage *message, PlaySequence::Slot slot) {
     GError *error = nullptr;
     gchar *debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
-    const PlaySequence::Slot slot = m_opening ? m_opening->slot : m_sequence.current();
     qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
               qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
               debug ? debug : "");
@@ -158,9 +244,9 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     cancelOpen();
     ++m_serial;
     m_ready = false;
+    m_failedAhead.reset();
     const QString fileName = m_sequence.entry(slot.index);
-    const bool admitted = isUsable(fileName) && (!m_options.admits || m_options.admits(fileName));
-    if (!admitted || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
+    if (!admitted(fileName) || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
         return;
     }
@@ -193,7 +279,7 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
         if (!m_scanner)
             m_scanner = std::make_unique<PlaybackThread>();
         std::weak_ptr<int> life = m_life;
-        m_scanner->post([this, life, fileName, serial = m_serial, index = slot.index] {
+        m_scanner->post([this, life, fileName, serial = m_serial.load(), index = slot.index] {
             const std::optional<double> length = m_options.lengthScan(fileName);
             m_thread.post([this, life, serial, index, length] {
                 if (!life.lock() || serial != m_serial || !m_opening)
@@ -305,7 +391,7 @@ void PipelineDriver::rewind(Done done) {
     const QStringList entries = m_sequence.entries();
     const int first = int(std::find_if(entries.begin(), entries.end(), isUsable) - entries.begin());
     if (m_state != MediaPlayer::NoFile && m_ready && m_sequence.current().index == first &&
-        !m_sequence.hasQueued()) {
+        !m_sequence.hasQueued() && !m_failedAhead) {
         gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
         if (seekTo(0)) {
             m_sequence.restart(first);
@@ -438,9 +524,33 @@ void PipelineDriver::stop(Done done) {
     rewind(std::move(done));
 }
 
-bool PipelineDriver::seek(double position) {
-    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening)
-        return false;
+void PipelineDriver::seek(double position, Done done) {
+    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening) {
+        done(false);
+        return;
+    }
+    if (!m_sequence.hasQueued() && !m_failedAhead) {
+        done(seekInPlace(position));
+        return;
+    }
+    // The pipeline has taken the next entry already and would not seek the
+    // one heard now.
+    const PlaySequence::Slot slot = m_sequence.current();
+    beginOpen(slot, [this, position, done](bool opened) {
+        if (!opened) {
+            goOnAfter(m_sequence.current());
+            done(false);
+            return;
+        }
+        const bool sought = seekInPlace(position);
+        if (m_state == MediaPlayer::Playing)
+            gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING);
+        publish();
+        done(sought);
+    });
+}
+
+bool PipelineDriver::seekInPlace(double position) {
     const std::optional<double> length = entryLength(m_sequence.current().index);
     if (length)
         position = std::min(position, *length);

@@ -61,7 +61,10 @@ public:
     bool play();
     bool pause();
     void stop(Done done);
-    bool seek(double seconds);
+    // With an entry handed over ahead the pipeline is not seeked in place:
+    // the current entry is opened again and seeked there, so `done` may
+    // learn the outcome later.
+    void seek(double seconds, Done done);
     void setGain(double gain);
 
 private:
@@ -73,6 +76,8 @@ private:
         Done then;
     };
 
+    bool admitted(const QString &fileName) const;
+    void scanAhead(int index);
     void dropTimeout();
     void openTimedOut();
     void beginOpen(PlaySequence::Slot slot, Done then);
@@ -85,11 +90,13 @@ private:
     void rewindFrom(int index, Done done);
     void close();
     bool seekTo(double position);
+    bool seekInPlace(double position);
+    void watchPlayOut(unsigned serial);
     std::optional<double> entryLength(int index);
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);
-    void logError(GstMessage *message);
+    void logError(GstMessage *message, PlaySequence::Slot slot);
 
     static gboolean onBus(GstBus *bus, GstMessage *message, gpointer data);
     static void onAboutToFinish(GstElement *playbin, gpointer data);
@@ -101,13 +108,20 @@ private:
     PlaybinPipeline m_pipeline;
     std::vector<std::optional<double>> m_lengths; // per entry, once known
     std::optional<Opening> m_opening;
-    unsigned m_serial = 0; // of the latest open: late scan results are dropped
+    // Of the latest open: late scan results are dropped. Read by the
+    // streaming thread too.
+    std::atomic<unsigned> m_serial{0};
     // The current entry has opened and sits in the pipeline; false while an
     // entry opens and whenever there is no pipeline.
-    bool m_ready = false;
-    qint32 m_state = 6;
+    // Both read by the streaming thread too.
+    std::atomic<bool> m_ready{false};
+    std::atomic<qint32> m_state{6};
     bool m_buffering = false;
     std::optional<double> m_parkedAtEnd; // as in View
+    // An entry handed over ahead that failed; the run goes on after it once
+    // the current entry has ended.
+    std::optional<PlaySequence::Slot> m_failedAhead;
+    std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.

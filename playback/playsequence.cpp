@@ -58,22 +58,24 @@ std::optional<PlaySequence::Slot> PlaySequence::followingLocked(Slot from,
     return std::nullopt;
 }
 
-std::optional<int> PlaySequence::queueRepeat(const Usable &usable) {
+std::optional<int> PlaySequence::queueNext(const Usable &usable,
+                                           const std::function<bool(int index)> &wanted) {
     std::lock_guard lock(m_mutex);
     const Slot from = m_queued.empty() ? m_current : m_queued.back();
     const std::optional<Slot> next = followingLocked(from, usable);
-    if (!next || next->index != from.index)
+    if (!next || (wanted && !wanted(next->index)))
         return std::nullopt;
     m_queued.push_back(*next);
     return next->index;
 }
 
-void PlaySequence::startQueued() {
+bool PlaySequence::startQueued() {
     std::lock_guard lock(m_mutex);
     if (m_queued.empty())
-        return;
+        return false;
     m_current = m_queued.front();
     m_queued.pop_front();
+    return true;
 }
 
 PlaySequence::Slot PlaySequence::takeFailed() {

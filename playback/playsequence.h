@@ -10,11 +10,10 @@
 
 // Which entry plays when: the entries of the open file (one, or a
 // playlist's), played one after the other, the whole run `playCount` times.
-// The pipeline asks for a repeat from its streaming thread ahead of the end
-// of the file, so that repeats are gapless; the asked-for repeats wait in a
-// queue until their stream starts. Steps to another entry are taken only
-// once the current one has ended, because only then can a failing entry be
-// skipped cleanly. All members are safe to call from any thread.
+// The pipeline asks for what follows from its streaming thread ahead of the
+// end of the file, so that one entry follows the other without a gap; the
+// asked-for entries wait in a queue until their stream starts. All members
+// are safe to call from any thread.
 class PlaySequence {
 public:
     static constexpr qint32 Forever = 9999999;
@@ -37,11 +36,14 @@ public:
     // The slot that follows `from`: the next usable entry of the same pass,
     // or the first usable one of the next pass while passes remain.
     std::optional<Slot> following(Slot from, const Usable &usable) const;
-    // When the slot that follows the last queued one (or the current one)
-    // is the same entry played again, queues it and returns its index.
-    std::optional<int> queueRepeat(const Usable &usable);
+    // Queues the slot that follows the last queued one (or the current one)
+    // when `wanted` takes its index, and returns that index; nothing when
+    // the run ends there or it is not wanted.
+    std::optional<int> queueNext(const Usable &usable,
+                                 const std::function<bool(int index)> &wanted = {});
     // The oldest queued entry's stream has started: it becomes current.
-    void startQueued();
+    // False when none was queued.
+    bool startQueued();
     // The entry that was about to play (or playing) failed: returns it and
     // drops the queue. The caller then plays following(failed) itself.
     Slot takeFailed();

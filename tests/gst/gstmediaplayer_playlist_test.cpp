@@ -110,6 +110,45 @@ TEST_F(GstPlaylist, PlaysEntriesInTurnSkippingBadOnes) {
     EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.01);
 }
 
+// A long enough entry hands the next one over while it plays; length and
+// position speak of the next one only once it is heard. A seek while the
+// next one waits is a seek in the entry heard.
+TEST_F(GstPlaylist, TheNextEntryTakesOverWhenItIsHeard) {
+    copy("tone-3s.wav", "three.wav");
+    copy("tone-2s.wav", "two.wav");
+    ASSERT_TRUE(m_player.setFileName(playlist("three.wav\ntwo.wav\n")));
+    QElapsedTimer clock;
+    ASSERT_TRUE(m_player.play());
+    clock.start();
+    ASSERT_TRUE(pollUntil([&] { return m_player.position().value_or(0) > 2.8; }, 4000));
+    EXPECT_NEAR(m_player.duration().value_or(-1), 3.0, 0.05);
+    ASSERT_TRUE(m_player.setPosition(1.0));
+    EXPECT_NEAR(m_player.duration().value_or(-1), 3.0, 0.05);
+    EXPECT_NEAR(m_player.position().value_or(-1), 1.0, 0.1);
+    const qint64 seekedAt = clock.elapsed();
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) < 2.5; }, 4000));
+    EXPECT_NEAR((clock.elapsed() - seekedAt) / 1000.0, 2.0, 0.25);
+    EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
+    EXPECT_LT(m_player.position().value_or(-1), 0.3);
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+}
+
+// An undecodable entry handed over ahead is skipped once the entry before
+// it has played out, not sooner.
+TEST_F(GstPlaylist, ABadEntryHandedOverAheadIsSkippedAtTheEnd) {
+    copy("tone-3s.wav", "three.wav");
+    copy("random.bin", "noise.mp3");
+    copy("tone-2s.wav", "two.wav");
+    ASSERT_TRUE(m_player.setFileName(playlist("three.wav\nnoise.mp3\ntwo.wav\n")));
+    QElapsedTimer clock;
+    ASSERT_TRUE(m_player.play());
+    clock.start();
+    ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(9) < 2.5; }, 5000));
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
+    EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+}
+
 // Stop goes back to the first entry; play count repeats the whole list.
 TEST_F(GstPlaylist, StopRewindsAndPlayCountRepeatsTheList) {
     copy("tone-1s.wav", "one.wav");

@@ -49,17 +49,17 @@ TEST(PlaySequence, FollowingSkipsUnusableEntriesAndCountsPasses) {
     }
 }
 
-// Repeats are queued ahead and become current when their stream starts;
-// a step to another entry is never queued.
-TEST(PlaySequence, QueuesOnlyRepeatsOfTheSameEntry) {
+// What follows, a repeat or the next entry, is queued ahead and becomes
+// current when its stream starts.
+TEST(PlaySequence, QueuesWhatFollowsUntilTheRunEnds) {
     const auto all = [](const QString &) { return true; };
     PlaySequence single;
     single.reset({"a"});
     single.setPlayCount(3);
     single.restart(0);
-    EXPECT_EQ(single.queueRepeat(all), 0);
-    EXPECT_EQ(single.queueRepeat(all), 0);
-    EXPECT_EQ(single.queueRepeat(all), std::nullopt); // three plays in all
+    EXPECT_EQ(single.queueNext(all), 0);
+    EXPECT_EQ(single.queueNext(all), 0);
+    EXPECT_EQ(single.queueNext(all), std::nullopt); // three plays in all
     EXPECT_EQ(single.current().pass, 0);
     single.startQueued();
     EXPECT_EQ(single.current().pass, 1);
@@ -69,11 +69,24 @@ TEST(PlaySequence, QueuesOnlyRepeatsOfTheSameEntry) {
     EXPECT_EQ(single.current().pass, 0);
 
     PlaySequence list;
-    list.reset({"a", "b"});
-    list.setPlayCount(PlaySequence::Forever);
+    list.reset({"a", "b", "c"});
+    list.setPlayCount(2);
     list.restart(0);
-    EXPECT_EQ(list.queueRepeat(all), std::nullopt);
+    const auto notB = [](const QString &e) { return e != "b"; };
+    EXPECT_EQ(list.queueNext(notB), 2);
+    EXPECT_EQ(list.queueNext(notB), 0); // the second pass
+    EXPECT_EQ(list.queueNext(notB), 2);
+    EXPECT_EQ(list.queueNext(notB), std::nullopt);
+    EXPECT_TRUE(list.startQueued());
+    EXPECT_EQ(list.current().index, 2);
+    EXPECT_EQ(list.current().pass, 0);
+    EXPECT_TRUE(list.startQueued());
+    EXPECT_EQ(list.current().index, 0);
+    EXPECT_EQ(list.current().pass, 1);
+    list.setCurrent({1, 0});
     EXPECT_FALSE(list.hasQueued());
+    EXPECT_FALSE(list.startQueued());
+    EXPECT_EQ(list.current().index, 1);
 }
 
 TEST(PlaySequence, FailedIsTheQueuedEntryElseTheCurrentOne) {
@@ -83,7 +96,7 @@ TEST(PlaySequence, FailedIsTheQueuedEntryElseTheCurrentOne) {
     sequence.setPlayCount(5);
     sequence.restart(0);
     EXPECT_EQ(sequence.takeFailed().pass, 0);
-    sequence.queueRepeat(all);
+    sequence.queueNext(all);
     EXPECT_EQ(sequence.takeFailed().pass, 1);
     EXPECT_FALSE(sequence.hasQueued());
 }
