@@ -19,6 +19,8 @@ constexpr guint OpenTimeoutMs = 5000;
 // silence: repeats and steps come at most this often (microseconds). Files
 // at least this long loop as before.
 constexpr gint64 RepeatFloorUs = 20000;
+// The bus message that tells the playback thread an entry was handed over.
+constexpr const char *HandedOver = "kovra-handed-over";
 
 bool isUsable(const QString &entry) {
     return QFileInfo(entry).isFile();
@@ -90,10 +92,13 @@ void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
     if (early > 0)
         g_usleep(gulong(early));
     self->m_lastRepeat = g_get_monotonic_time();
-    self->later([self, index = *next, serial = self->m_serial.load()] {
-        if (serial == self->m_serial)
-            self->scanAhead(index);
-    });
+    // Through the bus, which reaches the playback thread only while the
+    // pipeline lives.
+    gst_element_post_message(
+        playbin,
+        gst_message_new_application(
+            GST_OBJECT(playbin), gst_structure_new(HandedOver, "index", G_TYPE_INT, *next, "serial",
+                                                   G_TYPE_UINT, self->m_serial.load(), nullptr)));
     g_object_set(playbin, "uri", uriOf(self->m_sequence.entry(*next)).constData(), nullptr);
 }
 
@@ -151,6 +156,18 @@ gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
 
 void PipelineDriver::onMessage(GstMessage *message) {
     switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_APPLICATION: {
+        const GstStructure *handedOver = gst_message_get_structure(message);
+        gint index = -1;
+        guint serial = 0;
+        if (!gst_structure_has_name(handedOver, HandedOver) ||
+            !gst_structure_get_int(handedOver, "index", &index) ||
+            !gst_structure_get_uint(handedOver, "serial", &serial))
+            return;
+        if (serial == m_serial)
+            scanAhead(index);
+        return;
+    }
     case GST_MESSAGE_STREAM_START:
         // The queued entry is heard from now on: position and length are its own.
         if (m_sequence.startQueued()) {
@@ -433,6 +450,7 @@ void PipelineDriver::close() {
     m_buffering = false;
     m_ready = false;
     m_parkedAtEnd.reset();
+    m_failedAhead.reset();
     publish();
 }
 
