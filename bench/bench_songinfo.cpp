@@ -3,18 +3,14 @@
 // an M4A (30 s each, tagged). Reference measured in the same run on the
 // same file: a bare open, read of the first 4 KiB and close.
 #include "collectingreporter.h"
+#include "largecover.h"
 #include "taglibsonginforeader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <attachedpictureframe.h>
-#include <id3v2tag.h>
-#include <mpegfile.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -29,24 +25,6 @@ bool run(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// 5 MB of noise behind a JPEG signature stand in for a large cover.
-bool addLargeCover(const QString &mp3) {
-    QByteArray cover(5 * 1024 * 1024, '\0');
-    QRandomGenerator random(5);
-    random.fillRange(reinterpret_cast<quint32 *>(cover.data()), cover.size() / 4);
-    cover.replace(0, 4, QByteArray("\xff\xd8\xff\xe0", 4));
-    TagLib::MPEG::File file(QFile::encodeName(mp3).constData());
-    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
-    tag->setTitle("Benchmark title");
-    tag->setArtist("Benchmark artist");
-    auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
-    picture->setMimeType("image/jpeg");
-    picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-    picture->setPicture(TagLib::ByteVector(cover.constData(), unsigned(cover.size())));
-    tag->addFrame(picture);
-    return file.save();
 }
 
 bool writeSongs(const QTemporaryDir &dir) {

@@ -8,6 +8,7 @@
 #include "clsmp3info.h"
 #include "collectingreporter.h"
 #include "currentsongtags.h"
+#include "largecover.h"
 #include "messagebox.h"
 #include "songinfocache.h"
 #include "taglibsonginforeader.h"
@@ -17,13 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <attachedpictureframe.h>
-#include <id3v2tag.h>
-#include <mpegfile.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -156,19 +152,7 @@ bool writeCoverSong(const QString &path) {
             !tagged.seek(tagged.size() - 128) || song.write(tagged.read(128)) != 128)
             return false;
     }
-    QByteArray cover(5 * 1024 * 1024, '\0');
-    QRandomGenerator random(5);
-    random.fillRange(reinterpret_cast<quint32 *>(cover.data()), cover.size() / 4);
-    cover.replace(0, 4, QByteArray("\xff\xd8\xff\xe0", 4));
-    TagLib::MPEG::File file(QFile::encodeName(path).constData());
-    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
-    tag->setTitle("Benchmark title");
-    auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
-    picture->setMimeType("image/jpeg");
-    picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-    picture->setPicture(TagLib::ByteVector(cover.constData(), unsigned(cover.size())));
-    tag->addFrame(picture);
-    return file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+    return addLargeCover(path);
 }
 } // namespace
 

@@ -59,6 +59,20 @@ make_song() {
         --ty 2024 "$work/tone.wav" "$1"
 }
 
+# start_sound_server: a private PulseAudio whose only output, and the
+# default, is the null sink "cap" (its monitor is "cap.monitor").
+start_sound_server() {
+    export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+    export HOME="$work/home"
+    mkdir -p "$HOME"
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no -n \
+        -L module-native-protocol-unix -L "module-null-sink sink_name=cap rate=44100" \
+        -L module-always-sink >"$work/pulse.log" 2>&1 &
+    pids="$pids $!"
+    wait_until 20 pactl info || fail "no sound server"
+    pactl set-default-sink cap
+}
+
 # The MPRIS player's state: status "Playing" etc., or metadata KEY.
 status_is() { [ "$(playerctl -p kovra status 2>/dev/null)" = "$1" ]; }
 metadata_is() { [ "$(playerctl -p kovra metadata "$1" 2>/dev/null)" = "$2" ]; }

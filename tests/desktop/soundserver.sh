@@ -5,15 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 kovra=$1
 
-export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-export HOME="$work/home"
-mkdir -p "$HOME"
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no -n \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=cap rate=44100" \
-    -L module-always-sink >"$work/pulse.log" 2>&1 &
-pids="$pids $!"
-wait_until 20 pactl info || fail "no sound server"
-pactl set-default-sink cap
+start_sound_server
 
 # Two entries of two seconds each, a sine at -6 dBFS peak.
 sox -q -n -r 44100 -c 2 "$work/a.wav" synth 2 sine 440 vol 0.5

@@ -27,6 +27,13 @@ protected:
         return path(name);
     }
 
+    // Opens the playlist and plays it; the clock runs from Play.
+    void playList(const QByteArray &text, QElapsedTimer &clock) {
+        ASSERT_TRUE(m_player.setFileName(playlist(text)));
+        ASSERT_TRUE(m_player.play());
+        clock.start();
+    }
+
     QTemporaryDir m_dir;
     GstMediaPlayer m_player;
 };
@@ -116,10 +123,8 @@ TEST_F(GstPlaylist, PlaysEntriesInTurnSkippingBadOnes) {
 TEST_F(GstPlaylist, TheNextEntryTakesOverWhenItIsHeard) {
     copy("tone-3s.wav", "three.wav");
     copy("tone-2s.wav", "two.wav");
-    ASSERT_TRUE(m_player.setFileName(playlist("three.wav\ntwo.wav\n")));
     QElapsedTimer clock;
-    ASSERT_TRUE(m_player.play());
-    clock.start();
+    ASSERT_NO_FATAL_FAILURE(playList("three.wav\ntwo.wav\n", clock));
     ASSERT_TRUE(pollUntil([&] { return m_player.position().value_or(0) > 2.8; }, 4000));
     EXPECT_NEAR(m_player.duration().value_or(-1), 3.0, 0.05);
     ASSERT_TRUE(m_player.setPosition(1.0));
@@ -139,10 +144,8 @@ TEST_F(GstPlaylist, ABadEntryHandedOverAheadIsSkippedAtTheEnd) {
     copy("tone-3s.wav", "three.wav");
     copy("random.bin", "noise.mp3");
     copy("tone-2s.wav", "two.wav");
-    ASSERT_TRUE(m_player.setFileName(playlist("three.wav\nnoise.mp3\ntwo.wav\n")));
     QElapsedTimer clock;
-    ASSERT_TRUE(m_player.play());
-    clock.start();
+    ASSERT_NO_FATAL_FAILURE(playList("three.wav\nnoise.mp3\ntwo.wav\n", clock));
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(9) < 2.5; }, 5000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
