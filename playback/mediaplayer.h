@@ -23,7 +23,7 @@ public:
     // Opens the file; returns only once its length can be read, and fails
     // (within a few seconds) for a missing or undecodable file.
     virtual bool setFileName(const QString &fileName) = 0;
-    virtual bool play() = 0;  // after a pause, goes on from the paused position
+    virtual bool play() = 0; // after a pause, goes on from the paused position
     virtual bool pause() = 0;
     virtual bool stop() = 0;
     virtual std::optional<double> position() = 0; // seconds

@@ -102,6 +102,14 @@ void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
     g_object_set(playbin, "uri", uriOf(self->m_sequence.entry(*next)).constData(), nullptr);
 }
 
+// The queued entry is heard from now on: position and length are its own.
+void PipelineDriver::startQueued() {
+    if (!m_sequence.startQueued())
+        return;
+    m_parkedAtEnd.reset();
+    m_lastStart = g_get_monotonic_time();
+}
+
 // A failed handover leaves the pipeline without an end of stream to come:
 // the current entry is watched until its position stops short of moving
 // while it plays, and the run goes on after the failed entry.
@@ -157,23 +165,22 @@ gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
 void PipelineDriver::onMessage(GstMessage *message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_APPLICATION: {
-        const GstStructure *handedOver = gst_message_get_structure(message);
+        const GstStructure *structure = gst_message_get_structure(message);
         gint index = -1;
         guint serial = 0;
-        if (!gst_structure_has_name(handedOver, HandedOver) ||
-            !gst_structure_get_int(handedOver, "index", &index) ||
-            !gst_structure_get_uint(handedOver, "serial", &serial))
-            return;
-        if (serial == m_serial)
+        if (gst_structure_has_name(structure, PlaybinPipeline::StreamHeard)) {
+            startQueued();
+            break;
+        }
+        if (gst_structure_has_name(structure, HandedOver) &&
+            gst_structure_get_int(structure, "index", &index) &&
+            gst_structure_get_uint(structure, "serial", &serial) && serial == m_serial)
             scanAhead(index);
         return;
     }
     case GST_MESSAGE_STREAM_START:
-        // The queued entry is heard from now on: position and length are its own.
-        if (m_sequence.startQueued()) {
-            m_parkedAtEnd.reset();
-            m_lastStart = g_get_monotonic_time();
-        }
+        if (!m_pipeline.postsStreamHeard())
+            startQueued();
         break;
     case GST_MESSAGE_ASYNC_DONE:
         if (m_opening && GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline.playbin())) {

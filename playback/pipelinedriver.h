@@ -78,6 +78,7 @@ private:
 
     bool admitted(const QString &fileName) const;
     void scanAhead(int index);
+    void startQueued();
     void dropTimeout();
     void openTimedOut();
     void beginOpen(PlaySequence::Slot slot, Done then);

@@ -5,6 +5,7 @@
 #include "midisynth.h"
 #include "pipelinestopper.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -35,6 +36,14 @@ bool PlaybinPipeline::create(double gain) {
     if ((m_sink = m_sinkFactory ? m_sinkFactory() : AudioOutput::createSink())) {
         gst_object_ref_sink(m_sink);
         g_object_set(m_playbin, "audio-sink", m_sink, nullptr);
+        // The probe keeps its own flag: a pipeline given up on may still
+        // stream after this object has forgotten it.
+        if (GstPad *pad = gst_element_get_static_pad(m_sink, "sink")) {
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onSinkEvent,
+                              new std::atomic<bool>(false),
+                              [](gpointer flag) { delete static_cast<std::atomic<bool> *>(flag); });
+            gst_object_unref(pad);
+        }
     }
     // Audio only, and the volume applied in the pipeline rather than handed
     // to the sound server, so that a volume number always means the same gain.
@@ -48,6 +57,19 @@ bool PlaybinPipeline::create(double gain) {
                      m_handlers.data);
     g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
     return true;
+}
+
+GstPadProbeReturn PlaybinPipeline::onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data) {
+    auto *newStream = static_cast<std::atomic<bool> *>(data);
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+        *newStream = true;
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT && newStream->exchange(false)) {
+        GstElement *sink = GST_ELEMENT(GST_PAD_PARENT(pad));
+        gst_element_post_message(sink, gst_message_new_application(
+                                           GST_OBJECT(sink), gst_structure_new_empty(StreamHeard)));
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 void PlaybinPipeline::onElementSetup(GstElement *, GstElement *element, gpointer) {

@@ -22,6 +22,14 @@ public:
         Forget,  // a stopper's thread holds it already
     };
 
+    // Posted on the bus (an application message of this name) when a new
+    // stream's first segment reaches the sink: from then on the sink's
+    // position is that stream's. The bus's STREAM_START comes earlier, while
+    // the sink still speaks of the stream before.
+    static constexpr const char *StreamHeard = "kovra-stream-heard";
+    // Whether StreamHeard is posted: only with a sink of our own.
+    bool postsStreamHeard() const { return m_sink; }
+
     PlaybinPipeline(SinkFactory sinkFactory, GMainContext *context, Handlers handlers);
     ~PlaybinPipeline(); // drops it with Drop::Stop
     PlaybinPipeline(const PlaybinPipeline &) = delete;
@@ -52,6 +60,7 @@ public:
 
 private:
     static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
+    static GstPadProbeReturn onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data);
 
     SinkFactory m_sinkFactory;
     GMainContext *m_context;
