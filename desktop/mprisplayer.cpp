@@ -6,10 +6,17 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 MprisPlayer::MprisPlayer(MediaControl &control, QObject *parent)
-    : QDBusAbstractAdaptor(parent), m_control(control) {}
+    : QDBusAbstractAdaptor(parent), m_control(control) {
+    m_control.setSeekListener([this] { emit Seeked(position()); });
+}
+
+MprisPlayer::~MprisPlayer() {
+    m_control.setSeekListener({});
+}
 
 std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<qint32> state) {
     if (!state)
@@ -80,6 +87,18 @@ QVariantMap MprisPlayer::refresh() {
     if (volume != m_volume || !m_refreshed)
         changed.insert(QStringLiteral("Volume"), volume);
     m_volume = volume;
+    // Reported when they change only: before the first snapshot they read
+    // what a player with nothing open says.
+    const auto follow = [&changed](const char *name, auto &held, auto now) {
+        if (now != held)
+            changed.insert(QLatin1String(name), now);
+        held = now;
+    };
+    follow("LoopStatus", m_loopStatus,
+           m_control.looping() ? QStringLiteral("Track") : QStringLiteral("None"));
+    follow("CanSeek", m_canSeek, m_control.canSeek());
+    follow("CanGoNext", m_canGoNext, m_control.canGoNext());
+    follow("CanGoPrevious", m_canGoPrevious, m_control.canGoPrevious());
     m_refreshed = true;
     if (!changed.isEmpty())
         emit propertiesChanged(changed);
@@ -109,4 +128,57 @@ void MprisPlayer::OpenUri(const QString &uri) {
     const QUrl url(uri);
     if (url.isLocalFile())
         m_control.openFile(url.toLocalFile());
+}
+
+void MprisPlayer::Next() {
+    m_control.next();
+}
+
+void MprisPlayer::Previous() {
+    m_control.previous();
+}
+
+void MprisPlayer::Seek(qlonglong offset) {
+    if (!m_control.canSeek())
+        return;
+    const std::optional<double> now = m_control.position();
+    if (!now)
+        return;
+    const double target = std::max(0.0, *now + double(offset) / 1e6);
+    const std::optional<double> length = m_control.track().length;
+    if (length && target > *length)
+        m_control.next();
+    else
+        m_control.seekTo(target);
+}
+
+void MprisPlayer::SetPosition(const QDBusObjectPath &trackId, qlonglong position) {
+    if (!m_control.canSeek() || position < 0)
+        return;
+    const MediaControl::Track track = m_control.track();
+    // The track number moves on when the file changes: take it now.
+    const QVariantMap metadata = metadataOf(track);
+    if (metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>() != trackId)
+        return;
+    const double seconds = double(position) / 1e6;
+    if (track.length && seconds > *track.length)
+        return;
+    m_control.seekTo(seconds);
+}
+
+void MprisPlayer::setVolume(double volume) {
+    const std::optional<int> bar = VolumeScale::barFromLinear(volume);
+    if (!bar)
+        return;
+    if (const int steps = *bar - m_control.volume())
+        m_control.stepVolume(steps);
+    refresh();
+}
+
+void MprisPlayer::setLoopStatus(const QString &status) {
+    if (status != QLatin1String("None") && status != QLatin1String("Track"))
+        return;
+    if ((status == QLatin1String("Track")) != m_control.looping())
+        m_control.toggleLoop();
+    refresh();
 }

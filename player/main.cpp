@@ -6,6 +6,8 @@
 #include "playerdesktop.h"
 #include "playerwindowcontrol.h"
 #include "realbindings.h"
+#include "rememberedsettings.h"
+#include "remembering.h"
 #include "startplaylist.h"
 
 #include <QApplication>
@@ -48,8 +50,12 @@ int main(int argc, char **argv) {
     kovra::PlayerWindowControl control(form);
     PlayerDesktop desktop(control, control.desktopWindow());
     desktop.integrate();
+    // Settings are looked at only if the user once asked for them to be kept.
+    kovra::RememberedSettings settings;
+    kovra::Remembering remembering(form, settings);
     decoders.join();
     form.show();
+    remembering.applyAtStart();
     // Once the window is up, as if its Open had been confirmed with the file.
     if (toOpen)
         QTimer::singleShot(0, &form, [&control, file = *toOpen] { control.openFile(file); });

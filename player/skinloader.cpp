@@ -188,7 +188,11 @@ bool SkinLoader::load(const Target &target) {
         target.clearBuffer();
     if (!target.dialog.ShowOpen())
         return false;
-    const std::optional<SkinSlices> slices = SliceSkinText(target.dialog.FileName());
+    return loadFile(target, target.dialog.FileName());
+}
+
+bool SkinLoader::loadFile(const Target &target, const QString &path) {
+    const std::optional<SkinSlices> slices = SliceSkinText(path);
     if (!slices)
         return false;
     if (!restyle(slices->foreground, slices->background, target.windowFor))
@@ -198,6 +202,12 @@ bool SkinLoader::load(const Target &target) {
         return false;
     target.setPicture(picture);
     return true;
+}
+
+bool SkinLoader::loadable(const QString &path) {
+    const std::optional<SkinSlices> slices = SliceSkinText(path);
+    return slices && colorOf(slices->foreground) && colorOf(slices->background) &&
+           !loadPicture(slices->pictureName).isNull();
 }
 
 } // namespace kovra
