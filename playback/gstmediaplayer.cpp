@@ -65,6 +65,8 @@ struct GstMediaPlayer::Impl {
     void pump();
     void goOnAfter(PlaySequence::Slot from);
     std::optional<double> entryLength(int index);
+    std::optional<int> neighbour(int direction) const;
+    bool step(int direction);
 
     static void onAboutToFinish(GstElement *playbin, gpointer data);
     static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
@@ -412,4 +414,68 @@ std::optional<qint32> GstMediaPlayer::playState() {
     if (d->state != NoFile && d->buffering)
         return qint32(Opening);
     return d->state;
+}
+
+// The nearest usable entry after (direction 1) or before (-1) the current
+// one, in the same pass through the playlist.
+std::optional<int> GstMediaPlayer::Impl::neighbour(int direction) const {
+    if (state == NoFile)
+        return std::nullopt;
+    const QStringList entries = sequence.entries();
+    for (int i = sequence.current().index + direction; i >= 0 && i < entries.size(); i += direction)
+        if (isUsable(entries[i]))
+            return i;
+    return std::nullopt;
+}
+
+// Opens the neighbouring entry that plays, stopped at its start; when none
+// opens, the current one is opened again.
+bool GstMediaPlayer::Impl::step(int direction) {
+    const PlaySequence::Slot from = sequence.current();
+    const QStringList entries = sequence.entries();
+    for (std::optional<int> to = neighbour(direction); to; to = neighbour(direction)) {
+        if (openEntry(PlaySequence::Slot{*to, from.pass})) {
+            state = Stopped;
+            return true;
+        }
+        // Skipped over: the search goes on from the failed entry.
+        sequence.setCurrent(PlaySequence::Slot{*to, from.pass});
+    }
+    if (openEntry(from))
+        state = Stopped;
+    else
+        rewind();
+    return false;
+}
+
+bool GstMediaPlayer::canSeek() {
+    d->pump();
+    if (d->state == NoFile)
+        return false;
+    GstQuery *query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    if (gst_element_query(d->playbin, query))
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    gst_query_unref(query);
+    return seekable;
+}
+
+bool GstMediaPlayer::hasNext() {
+    d->pump();
+    return d->neighbour(1).has_value();
+}
+
+bool GstMediaPlayer::hasPrevious() {
+    d->pump();
+    return d->neighbour(-1).has_value();
+}
+
+bool GstMediaPlayer::next() {
+    d->pump();
+    return d->step(1);
+}
+
+bool GstMediaPlayer::previous() {
+    d->pump();
+    return d->step(-1);
 }
