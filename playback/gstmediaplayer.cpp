@@ -428,11 +428,13 @@ std::optional<int> GstMediaPlayer::Impl::neighbour(int direction) const {
     return std::nullopt;
 }
 
-// Opens the neighbouring entry that plays, stopped at its start; when none
-// opens, the current one is opened again.
+// Opens the neighbouring entry that plays, stopped at its start. With no
+// such entry nothing changes; when every one fails to open, the current
+// entry is opened again, stopped at its start.
 bool GstMediaPlayer::Impl::step(int direction) {
+    if (!neighbour(direction))
+        return false;
     const PlaySequence::Slot from = sequence.current();
-    const QStringList entries = sequence.entries();
     for (std::optional<int> to = neighbour(direction); to; to = neighbour(direction)) {
         if (openEntry(PlaySequence::Slot{*to, from.pass})) {
             state = Stopped;
@@ -478,4 +480,11 @@ bool GstMediaPlayer::next() {
 bool GstMediaPlayer::previous() {
     d->pump();
     return d->step(-1);
+}
+
+QString GstMediaPlayer::currentEntry() {
+    d->pump();
+    if (d->state == NoFile)
+        return {};
+    return d->sequence.entry(d->sequence.current().index);
 }

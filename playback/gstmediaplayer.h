@@ -38,6 +38,7 @@ public:
     bool hasPrevious() override;
     bool next() override;
     bool previous() override;
+    QString currentEntry() override;
 
 private:
     struct Impl;

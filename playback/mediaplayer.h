@@ -45,4 +45,7 @@ public:
     // nothing changed, when there is none.
     virtual bool next() = 0;
     virtual bool previous() = 0;
+    // The entry of the open playlist that is current, or the open file
+    // itself; empty with nothing open.
+    virtual QString currentEntry() = 0;
 };
