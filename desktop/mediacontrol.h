@@ -23,6 +23,10 @@ public:
 
     virtual std::optional<qint32> playState() = 0; // MediaPlayer::PlayState
     virtual Track track() = 0;
+    // The playlist entry that plays when the current file is a playlist,
+    // otherwise empty; the track's tag fields are the playlist's own and
+    // say nothing of it.
+    virtual QString playlistEntry() = 0;
     virtual std::optional<double> position() = 0; // seconds
     virtual int volume() = 0;                     // the volume scroll bar, -50 to -1
     virtual bool looping() = 0;                   // the loop label reads "Loop"

@@ -43,14 +43,15 @@ qlonglong MprisPlayer::position() const {
     return seconds ? qlonglong(std::llround(*seconds * 1e6)) : 0;
 }
 
-QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track) {
-    const QString &file = track.file;
-    if (file != m_file) {
-        m_file = file;
+QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QString &entry) {
+    // Each entry of a playlist is a track of its own.
+    const QString identity = track.file + QLatin1Char('\n') + entry;
+    if (identity != m_file) {
+        m_file = identity;
         ++m_trackNumber;
     }
     QVariantMap map;
-    if (file.isEmpty()) {
+    if (track.file.isEmpty()) {
         map.insert(QStringLiteral("mpris:trackid"),
                    QVariant::fromValue(QDBusObjectPath(
                        QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
@@ -59,13 +60,14 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track) {
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
+    const QString &file = entry.isEmpty() ? track.file : entry;
     map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
     // A song without a tag still needs a name in the desktop's media controls.
-    map.insert(QStringLiteral("xesam:title"),
-               track.title.isEmpty() ? QFileInfo(file).fileName() : track.title);
-    if (!track.artist.isEmpty())
+    const bool tagged = entry.isEmpty() && !track.title.isEmpty();
+    map.insert(QStringLiteral("xesam:title"), tagged ? track.title : QFileInfo(file).fileName());
+    if (entry.isEmpty() && !track.artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
-    if (!track.album.isEmpty())
+    if (entry.isEmpty() && !track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
     if (track.length && *track.length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track.length * 1e6)));
@@ -79,7 +81,7 @@ QVariantMap MprisPlayer::refresh() {
             changed.insert(QStringLiteral("PlaybackStatus"), *status);
         m_status = *status;
     }
-    const QVariantMap metadata = metadataOf(m_control.track());
+    const QVariantMap metadata = metadataOf(m_control.track(), m_control.playlistEntry());
     if (metadata != m_metadata || !m_refreshed)
         changed.insert(QStringLiteral("Metadata"), metadata);
     m_metadata = metadata;
@@ -157,7 +159,7 @@ void MprisPlayer::SetPosition(const QDBusObjectPath &trackId, qlonglong position
         return;
     const MediaControl::Track track = m_control.track();
     // The track number moves on when the file changes: take it now.
-    const QVariantMap metadata = metadataOf(track);
+    const QVariantMap metadata = metadataOf(track, m_control.playlistEntry());
     if (metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>() != trackId)
         return;
     const double seconds = double(position) / 1e6;

@@ -82,7 +82,7 @@ signals:
     void propertiesChanged(const QVariantMap &changed);
 
 private:
-    QVariantMap metadataOf(const MediaControl::Track &track);
+    QVariantMap metadataOf(const MediaControl::Track &track, const QString &entry);
 
     MediaControl &m_control;
     QString m_status = QStringLiteral("Stopped");

@@ -36,6 +36,11 @@ MediaControl::Track PlayerWindowControl::track() {
     return track;
 }
 
+QString PlayerWindowControl::playlistEntry() {
+    const QString entry = m_form.mp3p().currentEntry();
+    return entry == m_form.currentFile() ? QString() : entry;
+}
+
 std::optional<double> PlayerWindowControl::position() {
     return m_form.mp3p().position();
 }

@@ -25,6 +25,7 @@ public:
 
     std::optional<qint32> playState() override;
     Track track() override;
+    QString playlistEntry() override;
     std::optional<double> position() override;
     int volume() override;
     bool looping() override;

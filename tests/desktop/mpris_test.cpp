@@ -260,3 +260,23 @@ TEST_F(MprisFixture, WhatCanBeDoneIsAnnouncedWhenItChanges) {
     player->Previous();
     EXPECT_EQ(control.calls, (QStringList{"next", "previous"}));
 }
+
+TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
+    control.current = {"/music/list.m3u", "Text4", "Text3", "Text1", 20.0};
+    control.entry = "/music/one.wav";
+    player->refresh();
+    const QVariantMap first = player->metadata();
+    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/one.wav");
+    EXPECT_EQ(first.value("xesam:title").toString(), "one.wav") << "the playlist's tag is not its";
+    EXPECT_FALSE(first.contains("xesam:artist"));
+
+    control.entry = "/music/two.wav";
+    EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
+    EXPECT_NE(trackId(player->metadata()), trackId(first));
+    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "file:///music/two.wav");
+
+    control.calls.clear();
+    control.seekable = true;
+    player->SetPosition(QDBusObjectPath(trackId(first)), 1000000);
+    EXPECT_TRUE(control.calls.isEmpty()) << "the first entry's id is stale now";
+}

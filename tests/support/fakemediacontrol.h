@@ -11,6 +11,7 @@
 struct FakeMediaControl : MediaControl {
     std::optional<qint32> state = MediaPlayer::NoFile;
     Track current;
+    QString entry; // of a playlist
     std::optional<double> pos;
     int scroll = -5;
     bool loop = false;
@@ -22,6 +23,7 @@ struct FakeMediaControl : MediaControl {
 
     std::optional<qint32> playState() override { return state; }
     Track track() override { return current; }
+    QString playlistEntry() override { return entry; }
     std::optional<double> position() override { return pos; }
     int volume() override { return scroll; }
     bool looping() override { return loop; }

@@ -115,3 +115,11 @@ bool FakeMediaPlayer::next() {
 bool FakeMediaPlayer::previous() {
     return step(QStringLiteral("previous"), -1);
 }
+
+QString FakeMediaPlayer::currentEntry() {
+    if (m_state->playState == NoFile)
+        return {};
+    if (m_state->entries.isEmpty())
+        return m_state->fileName;
+    return m_state->fileName + QStringLiteral("#%1").arg(m_state->entry);
+}

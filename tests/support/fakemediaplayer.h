@@ -47,6 +47,7 @@ public:
     bool hasPrevious() override;
     bool next() override;
     bool previous() override;
+    QString currentEntry() override;
 
     State &state() { return *m_state; }
 
