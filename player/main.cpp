@@ -50,12 +50,13 @@ int main(int argc, char **argv) {
     kovra::PlayerWindowControl control(form);
     PlayerDesktop desktop(control, control.desktopWindow());
     desktop.integrate();
-    // Settings are looked at only if the user once asked for them to be kept.
+    decoders.join();
+    // Settings are looked at only if the user once asked for them to be
+    // kept; what was kept is on the window before it first shows.
     kovra::RememberedSettings settings;
     kovra::Remembering remembering(form, settings);
-    decoders.join();
-    form.show();
     remembering.applyAtStart();
+    form.show();
     // Once the window is up, as if its Open had been confirmed with the file.
     if (toOpen)
         QTimer::singleShot(0, &form, [&control, file = *toOpen] { control.openFile(file); });
