@@ -1,8 +1,11 @@
-# Thin wrapper around CMake. `make run` and `make test` are the two set-up
-# commands: each installs what is missing, builds, and runs.
+# Thin wrapper around CMake. `make run` and `make test` install what is
+# missing, build, and run; ./run.sh and ./test.sh do the same on a machine
+# that has no make yet.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# WERROR=ON turns every compiler warning into an error (CI builds so).
+WERROR ?= OFF
 
 .PHONY: deps configure build run test test-asan install package clean
 
@@ -10,7 +13,7 @@ deps:
 	sh scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKOVRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -3,6 +3,7 @@
 // References measured in the same run: a bare stat() of the file, and the
 // least file access the reader needs (open, read the last 128 bytes, close).
 #include "clsmp3info.h"
+#include "collectingreporter.h"
 #include "currentsongtags.h"
 #include "messagebox.h"
 
@@ -72,18 +73,6 @@ BENCHMARK(BM_OpenReadCloseReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilenameWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagTick)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's real time per iteration for the summary.
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> micros;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 bool writeSong(const QString &path) {
     // An MPEG frame header, 5 MB of audio-like bytes, and a tag.
     QByteArray bytes(5 * 1024 * 1024, '\0');
@@ -117,7 +106,7 @@ int main(int argc, char **argv) {
         warm.readAll();
 
     benchmark::Initialize(&argc, argv);
-    Collecting reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto &t = reporter.micros;
     if (t.count("BM_StatReference") && t.count("BM_OpenReadCloseReference") &&

@@ -10,4 +10,6 @@ QString LocalText::decode(const QByteArray &bytes) {
     return QString::fromLatin1(bytes);
 }
 
-QByteArray LocalText::encode(const QString &text) { return text.toUtf8(); }
+QByteArray LocalText::encode(const QString &text) {
+    return text.toUtf8();
+}

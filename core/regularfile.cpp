@@ -1,10 +1,11 @@
 #include "regularfile.h"
 
+#include "posixfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,16 +13,12 @@
 namespace RegularFile {
 namespace {
 
-QString errnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Why a file of this mode cannot be read, or nothing for a regular file.
 QString refusal(mode_t mode) {
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return errnoText(EISDIR);
+        return PosixFile::errorText(EISDIR);
     return QStringLiteral("it is not a regular file");
 }
 
@@ -31,21 +28,6 @@ QString tooLarge(qint64 maxBytes) {
         return QStringLiteral("it is larger than %1 MiB").arg(maxBytes / mebibyte);
     return QStringLiteral("it is larger than %1 bytes").arg(maxBytes);
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 enum class Overflow { Refuse, Cut };
 
@@ -58,20 +40,20 @@ std::optional<QByteArray> readUpTo(const QString &path, qint64 maxBytes, Overflo
     };
     // A name the system cannot take (empty, or with a NUL inside) names no file.
     if (path.isEmpty() || path.contains(QChar(u'\0')))
-        return fail(errnoText(ENOENT));
+        return fail(PosixFile::errorText(ENOENT));
     const QByteArray name = QFile::encodeName(path);
     // Checked before the open too: opening some devices already does something.
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return fail(errnoText(errno));
+        return fail(PosixFile::errorText(errno));
     if (const QString reason = refusal(st.st_mode); !reason.isEmpty())
         return fail(reason);
 
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        return fail(errnoText(errno));
+    const PosixFile::Fd fd = PosixFile::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!fd.isOpen())
+        return fail(PosixFile::errorText(errno));
     if (::fstat(fd.get(), &st) != 0)
-        return fail(errnoText(errno));
+        return fail(PosixFile::errorText(errno));
     if (const QString reason = refusal(st.st_mode); !reason.isEmpty())
         return fail(reason);
     if (overflow == Overflow::Refuse && st.st_size > maxBytes)
@@ -91,7 +73,7 @@ std::optional<QByteArray> readUpTo(const QString &path, qint64 maxBytes, Overflo
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(errnoText(errno));
+            return fail(PosixFile::errorText(errno));
         if (n == 0)
             break;
         got += n;

@@ -1,5 +1,7 @@
 #include "filedrop.h"
 
+#include "audiokinds.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -18,9 +20,10 @@ QStringList FileDrop::playerSuffixes() {
 }
 
 QStringList FileDrop::songSuffixes() {
-    return {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("mp2"),
-            QStringLiteral("mid"), QStringLiteral("rmi"), QStringLiteral("au"),
-            QStringLiteral("snd")};
+    return QStringList{QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("mp2"),
+                       QStringLiteral("mid"), QStringLiteral("rmi"), QStringLiteral("au"),
+                       QStringLiteral("snd")}
+           << AudioKinds::compressedSuffixes();
 }
 
 QStringList FileDrop::acceptedPaths(const QMimeData *mime) const {

@@ -1,5 +1,6 @@
 #include "mprisplayer.h"
 
+#include "logging.h"
 #include "mediacontrol.h"
 #include "mediaplayer.h"
 #include "volumescale.h"
@@ -60,11 +61,13 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
-    const QString &file = entry.isEmpty() ? track.file : entry;
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+    // The file is the one opened, a playlist's entry is named by its title.
+    map.insert(QStringLiteral("xesam:url"),
+               QUrl::fromLocalFile(track.file).toString(QUrl::FullyEncoded));
     // A song without a tag still needs a name in the desktop's media controls.
     const bool tagged = entry.isEmpty() && !track.title.isEmpty();
-    map.insert(QStringLiteral("xesam:title"), tagged ? track.title : QFileInfo(file).fileName());
+    map.insert(QStringLiteral("xesam:title"),
+               tagged ? track.title : QFileInfo(entry.isEmpty() ? track.file : entry).fileName());
     if (entry.isEmpty() && !track.artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
     if (entry.isEmpty() && !track.album.isEmpty())
@@ -128,8 +131,12 @@ void MprisPlayer::Stop() {
 
 void MprisPlayer::OpenUri(const QString &uri) {
     const QUrl url(uri);
-    if (url.isLocalFile())
-        m_control.openFile(url.toLocalFile());
+    if (!url.isLocalFile()) {
+        qCDebug(kovraDesktop).noquote()
+            << "MPRIS asked to open" << uri << "- only local files are played";
+        return;
+    }
+    m_control.openFile(url.toLocalFile());
 }
 
 void MprisPlayer::Next() {

@@ -1,5 +1,6 @@
 #include "mprisroot.h"
 
+#include "audiokinds.h"
 #include "mediacontrol.h"
 
 MprisRoot::MprisRoot(MediaControl &control, QObject *parent)
@@ -7,9 +8,10 @@ MprisRoot::MprisRoot(MediaControl &control, QObject *parent)
 
 // The kinds the Open dialog offers.
 QStringList MprisRoot::supportedMimeTypes() const {
-    return {QStringLiteral("audio/x-wav"),     QStringLiteral("audio/mpeg"),
-            QStringLiteral("audio/midi"),      QStringLiteral("audio/basic"),
-            QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/x-mp3")};
+    return QStringList{QStringLiteral("audio/x-wav"),     QStringLiteral("audio/mpeg"),
+                       QStringLiteral("audio/midi"),      QStringLiteral("audio/basic"),
+                       QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/x-mp3")}
+           << AudioKinds::compressedMimeTypes();
 }
 
 void MprisRoot::Raise() {

@@ -1,5 +1,7 @@
 #include "mprisservice.h"
 
+#include "logging.h"
+
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -19,20 +21,29 @@ MprisService::MprisService(MediaControl &control, QObject *parent)
 }
 
 bool MprisService::start(QDBusConnection connection) {
-    if (!connection.isConnected())
+    // Quiet: a desktop without a session bus is no fault.
+    if (!connection.isConnected()) {
+        qCDebug(kovraDesktop) << "No session bus: the player is not offered over MPRIS";
         return false;
-    if (!connection.registerObject(objectPath, this, QDBusConnection::ExportAdaptors))
+    }
+    if (!connection.registerObject(objectPath, this, QDBusConnection::ExportAdaptors)) {
+        qCDebug(kovraDesktop) << "The MPRIS object could not be registered:"
+                              << connection.lastError().message();
         return false;
+    }
     // The name the desktop looks for; a second instance takes the
     // per-process name that MPRIS sets aside for that case.
     QString name = busName;
     if (!connection.registerService(name)) {
         name = busName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
         if (!connection.registerService(name)) {
+            qCDebug(kovraDesktop) << "No MPRIS name could be taken:"
+                                  << connection.lastError().message();
             connection.unregisterObject(objectPath);
             return false;
         }
     }
+    qCDebug(kovraDesktop).noquote() << "Offered over MPRIS as" << name;
     m_connection = connection;
     m_serviceName = name;
     m_player->refresh();

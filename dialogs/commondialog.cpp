@@ -44,13 +44,3 @@ QStringList CommonDialog::nameFiltersFromFilter(const QString &filter) {
     }
     return result;
 }
-
-quint32 CommonDialog::rgbFromColor(quint32 color) {
-    const quint32 r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-quint32 CommonDialog::colorFromRgb(quint32 rgb) {
-    const quint32 r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return (b << 16) | (g << 8) | r;
-}

@@ -35,10 +35,6 @@ public:
     // "Mpeg Files (*.mp3 *.mp2)"}; a trailing "|" is ignored.
     static QStringList nameFiltersFromFilter(const QString &filter);
 
-    // 0x00BBGGRR <-> 0xAARRGGBB as Qt's QRgb holds it.
-    static quint32 rgbFromColor(quint32 color);
-    static quint32 colorFromRgb(quint32 rgb);
-
 protected:
     enum class FileMode { Open, Save };
     // Shows the dialog; the chosen path, or nothing when cancelled.

@@ -1,5 +1,7 @@
 #include "qtcommondialog.h"
 
+#include "colors.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 
@@ -38,9 +40,9 @@ std::optional<QString> QtCommonDialog::runFileDialog(FileMode mode, const QStrin
 }
 
 std::optional<quint32> QtCommonDialog::runColorDialog(quint32 current) {
-    QColorDialog dialog(QColor::fromRgb(rgbFromColor(current)), m_parent);
+    QColorDialog dialog(QColor::fromRgb(Colors::rgbFromColor(current)), m_parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return colorFromRgb(dialog.selectedColor().rgb());
+    return Colors::colorFromRgb(dialog.selectedColor().rgb());
 }

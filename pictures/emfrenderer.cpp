@@ -1,12 +1,12 @@
 #include "emfrenderer.h"
 
 #include "aliasedcanvas.h"
+#include "sharedlibrary.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <cmath>
-#include <dlfcn.h>
 #include <emf2svg.h>
 
 namespace {
@@ -94,14 +94,13 @@ double deviceScale(const Header &h) {
 // function named wmf_free; linked into one namespace, libwmf ends up calling
 // the other one and crashes. Opened locally, libemf2svg and its helpers keep
 // their names to themselves.
-using Emf2Svg = int (*)(char *, size_t, char **, size_t *, generatorOptions *);
-Emf2Svg converter() {
-    static const Emf2Svg fn = []() -> Emf2Svg {
-        void *lib = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL);
-        return lib ? reinterpret_cast<Emf2Svg>(dlsym(lib, "emf2svg")) : nullptr;
-    }();
-    return fn;
-}
+struct Emf2Svg {
+    decltype(&::emf2svg) convert = nullptr;
+};
+const LazyLibrary<Emf2Svg> emf2svgLibrary("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL,
+                                          [](const SharedLibrary &library, Emf2Svg &table) {
+                                              return library.resolve(table.convert, "emf2svg");
+                                          });
 
 bool fits(qint64 w, qint64 h, qint64 maxBytes) {
     return w > 0 && h > 0 && w <= 32767 && h <= 32767 && w * h * 4 <= maxBytes;
@@ -146,10 +145,10 @@ QImage EmfRenderer::render(const QByteArray &data, qint64 maxBytes) {
     options.svgDelimiter = true;
     char *out = nullptr;
     size_t outLength = 0;
-    const Emf2Svg emf2svg = converter();
-    if (!emf2svg)
+    const Emf2Svg *converter = emf2svgLibrary.get();
+    if (!converter)
         return {};
-    const int ok = emf2svg(input.data(), size_t(length), &out, &outLength, &options);
+    const int ok = converter->convert(input.data(), size_t(length), &out, &outLength, &options);
     const QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
     free(out);
     if (!ok || svg.isEmpty())

@@ -1,6 +1,7 @@
 #include "pictureloader.h"
 
 #include "emfrenderer.h"
+#include "logging.h"
 #include "regularfile.h"
 #include "wmfrenderer.h"
 
@@ -88,6 +89,18 @@ QImage PictureLoader::loadData(const QByteArray &data) {
 }
 
 QImage PictureLoader::loadFile(const QString &path) {
-    const std::optional<QByteArray> data = RegularFile::read(path, kMaxFileBytes);
-    return data ? loadData(*data) : QImage();
+    QString error;
+    const std::optional<QByteArray> data = RegularFile::read(path, kMaxFileBytes, &error);
+    if (!data) {
+        qCWarning(kovraSkins).noquote() << "The picture" << path << "was not read:" << error;
+        return {};
+    }
+    QImage picture = loadData(*data);
+    static const char *const kinds[] = {"empty", "raster", "Windows metafile", "enhanced metafile"};
+    if (picture.isNull())
+        qCWarning(kovraSkins).noquote()
+            << "The picture" << path << "could not be decoded; kind:" << kinds[int(kindOf(*data))];
+    else
+        qCDebug(kovraSkins).noquote() << "Loaded the picture" << path << picture.size();
+    return picture;
 }

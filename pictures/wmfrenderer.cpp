@@ -1,8 +1,9 @@
 #include "wmfrenderer.h"
 
+#include "sharedlibrary.h"
+
 #include <QtEndian>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <wand/MagickWand.h>
 
@@ -39,23 +40,22 @@ struct Magick {
 #undef KOVRA_MAGICK_MEMBER
 };
 
-// The library's functions, or null when it is missing (no metafile can be
-// drawn then). Started once.
-const Magick *magick() {
-    static const std::unique_ptr<const Magick> loaded = []() -> std::unique_ptr<const Magick> {
-        void *lib = dlopen("libMagickWand-6.Q16.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!lib)
-            return nullptr;
-        auto m = std::make_unique<Magick>();
-#define KOVRA_MAGICK_LOOKUP(name)                                                                  \
-    if (!(m->name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))))                       \
-        return nullptr;
-        KOVRA_MAGICK_FUNCTIONS(KOVRA_MAGICK_LOOKUP)
+// Looks the functions up and starts the library.
+bool start(const SharedLibrary &library, Magick &m) {
+#define KOVRA_MAGICK_LOOKUP(name) library.resolve(m.name, #name) &&
+    if (!(KOVRA_MAGICK_FUNCTIONS(KOVRA_MAGICK_LOOKUP) true))
+        return false;
 #undef KOVRA_MAGICK_LOOKUP
-        m->MagickWandGenesis();
-        return m;
-    }();
-    return loaded.get();
+    m.MagickWandGenesis();
+    return true;
+}
+
+const LazyLibrary<Magick> magickLibrary("libMagickWand-6.Q16.so.6", RTLD_NOW | RTLD_LOCAL, start);
+
+// The library's functions, or null when it is missing (no metafile can be
+// drawn then).
+const Magick *magick() {
+    return magickLibrary.get();
 }
 
 const Magick *startMagick(qint64 maxBytes) {

@@ -53,6 +53,9 @@ struct GstMediaPlayer::Impl {
     qint32 state = NoFile;
     bool buffering = false;
     double gain = 1.0;
+    // Set after a seek to the very end: qtdemux then ends the stream without
+    // a segment, so no element knows a position until the next seek.
+    std::optional<double> parkedAtEnd;
 
     ~Impl();
     bool createPipeline();
@@ -218,9 +221,11 @@ void GstMediaPlayer::Impl::close() {
     lengths.clear();
     state = NoFile;
     buffering = false;
+    parkedAtEnd.reset();
 }
 
 bool GstMediaPlayer::Impl::seekTo(double position) {
+    parkedAtEnd.reset();
     const auto target = gint64(std::llround(position * double(GST_SECOND)));
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     // auparse turns an open end into an end at 0 and stops at once after any
@@ -371,7 +376,7 @@ std::optional<double> GstMediaPlayer::position() {
         return std::nullopt;
     gint64 position = 0;
     if (!gst_element_query_position(d->sink ? d->sink : d->playbin, GST_FORMAT_TIME, &position))
-        return std::nullopt;
+        return d->parkedAtEnd;
     double result = std::max(0.0, seconds(position));
     if (const std::optional<double> length = d->entryLength(d->sequence.current().index))
         result = std::min(result, *length);
@@ -382,9 +387,14 @@ bool GstMediaPlayer::setPosition(double seconds) {
     d->pump();
     if (d->state == NoFile || !std::isfinite(seconds) || seconds < 0)
         return false;
-    if (const std::optional<double> length = d->entryLength(d->sequence.current().index))
+    const std::optional<double> length = d->entryLength(d->sequence.current().index);
+    if (length)
         seconds = std::min(seconds, *length);
-    return d->seekTo(seconds);
+    if (!d->seekTo(seconds))
+        return false;
+    if (length && seconds >= *length)
+        d->parkedAtEnd = *length;
+    return true;
 }
 
 std::optional<double> GstMediaPlayer::duration() {

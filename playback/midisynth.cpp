@@ -1,7 +1,8 @@
 #include "midisynth.h"
 
+#include "sharedlibrary.h"
+
 #include <QFileInfo>
-#include <dlfcn.h>
 
 namespace {
 
@@ -16,15 +17,19 @@ const char *const SoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2",
 // loop. GStreamer's streaming threads come from a pool, so every file would
 // leave more idle workers behind. One thread is plenty for one soundfont;
 // the limit is per thread, and this is the thread that loads it.
+// OpenMP is whatever the synthesizer brought along: found, never loaded.
+struct OpenMp {
+    void (*setNumThreads)(int) = nullptr;
+};
+const LazyLibrary<OpenMp> openMpLibrary("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD,
+                                        [](const SharedLibrary &library, OpenMp &table) {
+                                            return library.resolve(table.setNumThreads,
+                                                                   "omp_set_num_threads");
+                                        });
+
 void loadOnThisThreadOnly() {
-    using SetThreads = void (*)(int);
-    static const SetThreads setThreads = []() -> SetThreads {
-        void *openMp = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD);
-        return openMp ? reinterpret_cast<SetThreads>(dlsym(openMp, "omp_set_num_threads"))
-                      : nullptr;
-    }();
-    if (setThreads)
-        setThreads(1);
+    if (const OpenMp *openMp = openMpLibrary.get())
+        openMp->setNumThreads(1);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "mpeglength.h"
 
+#include "sharedlibrary.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <mpg123.h>
 
@@ -41,22 +42,17 @@ struct Mpg123 {
 #undef KOVRA_MPG123_MEMBER
 };
 
+bool lookUp(const SharedLibrary &library, Mpg123 &m) {
+#define KOVRA_MPG123_LOOKUP(name) library.resolve(m.name, KOVRA_MPG123_EXPANDED_NAME(name)) &&
+    return KOVRA_MPG123_FUNCTIONS(KOVRA_MPG123_LOOKUP) true;
+#undef KOVRA_MPG123_LOOKUP
+}
+
+const LazyLibrary<Mpg123> mpg123Library("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL, lookUp);
+
 // The library's functions, or null when it cannot be opened.
 const Mpg123 *mpg123() {
-    static const std::unique_ptr<const Mpg123> loaded = []() -> std::unique_ptr<const Mpg123> {
-        void *lib = dlopen("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib)
-            return nullptr;
-        auto m = std::make_unique<Mpg123>();
-#define KOVRA_MPG123_LOOKUP(name)                                                                  \
-    if (!(m->name =                                                                                \
-              reinterpret_cast<decltype(&::name)>(dlsym(lib, KOVRA_MPG123_EXPANDED_NAME(name)))))  \
-        return nullptr;
-        KOVRA_MPG123_FUNCTIONS(KOVRA_MPG123_LOOKUP)
-#undef KOVRA_MPG123_LOOKUP
-        return m;
-    }();
-    return loaded.get();
+    return mpg123Library.get();
 }
 
 // The file mapped into memory: mpg123 reads frame by frame, and a read()

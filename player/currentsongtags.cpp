@@ -2,17 +2,12 @@
 
 #include "clsmp3info.h"
 #include "id3tag.h"
+#include "id3tail.h"
 #include "messagebox.h"
 #include "textfield.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kovra {
 
@@ -48,36 +43,21 @@ void CurrentSongTags::tick() {
 }
 
 void CurrentSongTags::readRecord() {
-    const QString name = m_fileNameCopy;
-    if (name.isEmpty() || name.contains(QChar(u'\0')))
-        return; // the open fails: the record stays as it was
-    // O_NONBLOCK: a pipe must not hold the window until someone writes to it.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // The header and the fields are read together; a file that cannot be
+    // opened, one too short, or a read that fails, leaves every field of the
+    // record as it was.
+    QByteArray bytes;
+    if (Id3Tail::read(m_fileNameCopy, &bytes) != Id3Tail::Result::Read)
         return;
-    struct stat st {};
-    char bytes[Id3Tag::Size];
-    // The header and the fields are read together; a file too short, or a
-    // read that fails, leaves every field of the record as it was.
-    if (::fstat(fd, &st) == 0 && st.st_size >= Id3Tag::Size) {
-        ssize_t got;
-        do {
-            got = ::pread(fd, bytes, sizeof bytes, st.st_size - Id3Tag::Size);
-        } while (got < 0 && errno == EINTR);
-        if (got == Id3Tag::Size) {
-            m_record.header = QByteArray(bytes, Id3Tag::HeaderSize);
-            if (Id3Tag::hasHeader(m_record.header)) {
-                const QByteArray all(bytes, sizeof bytes);
-                m_record.title = all.mid(3, 30);
-                m_record.artist = all.mid(33, 30);
-                m_record.album = all.mid(63, 30);
-                m_record.year = all.mid(93, 4);
-                m_record.comment = all.mid(97, 30);
-                m_record.genre = all.mid(127, 1);
-            }
-        }
+    m_record.header = bytes.left(Id3Tag::HeaderSize);
+    if (const std::optional<Id3Tag> tag = Id3Tag::parse(bytes)) {
+        m_record.title = tag->body.title;
+        m_record.artist = tag->body.artist;
+        m_record.album = tag->body.album;
+        m_record.year = tag->body.year;
+        m_record.comment = tag->body.comment;
+        m_record.genre = QByteArray(1, char(tag->body.genre));
     }
-    ::close(fd);
 }
 
 void CurrentSongTags::setGenreCode() {

@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "audiokinds.h"
 #include "clicklabel.h"
+#include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
 #include "fonts.h"
@@ -38,7 +40,8 @@ namespace {
 
 const QString kOpenFilter =
     QStringLiteral("Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
-                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+                   "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|") +
+    AudioKinds::compressedFilter();
 const QString kAboutTitle = QStringLiteral("About & Stuff");
 const QString kAboutText =
     QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"
@@ -198,7 +201,7 @@ void Form1::buildFace() {
     Command1->setFlat(true);
     Command1->setAutoFillBackground(true);
     QPalette knob = Command1->palette();
-    knob.setColor(QPalette::Button, QColor::fromRgb(CommonDialog::rgbFromColor(0x0000FFFF)));
+    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
     Command1->setPalette(knob);
     Command1->setEnabled(false);
 
@@ -456,7 +459,7 @@ void Form1::Label20_Click() {
 }
 
 bool Form1::loadSkinFile(const QString &path) {
-    if (!SkinLoader::loadable(path) || !SkinLoader::loadFile(skinTarget(), path))
+    if (!SkinLoader::loadFile(skinTarget(), path, SkinLoader::Apply::WholeOrNothing))
         return false;
     emit skinLoaded(path);
     return true;

@@ -1,8 +1,10 @@
 #include "form3.h"
 
+#include "audiokinds.h"
 #include "bindings.h"
 #include "clicklabel.h"
 #include "clsmp3info.h"
+#include "colors.h"
 #include "draglabel.h"
 #include "filedrop.h"
 #include "fonts.h"
@@ -60,7 +62,7 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     // Every line is one row of text; this keeps loading a long list fast.
     List1->setUniformItemSizes(true);
     QPalette listPalette = List1->palette();
-    listPalette.setColor(QPalette::Base, QColor::fromRgb(CommonDialog::rgbFromColor(0x00FFC0C0)));
+    listPalette.setColor(QPalette::Base, QColor::fromRgb(Colors::rgbFromColor(0x00FFC0C0)));
     List1->setPalette(listPalette);
     List1->addItem(QStringLiteral("Playlist Pure Text"));
 
@@ -174,7 +176,7 @@ void Form3::Label1_Click() {
     if (!readyForSongs())
         return;
     Song->setCancelError(true);
-    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|"));
+    Song->setFilter(QStringLiteral("Mpeg 3 Files|*.mp3|") + AudioKinds::compressedFilter());
     if (!Song->ShowOpen())
         return;
     addSong(Song->FileName());

@@ -17,14 +17,31 @@ std::optional<qint64> PlaybackMonitor::wholeSeconds(double seconds) {
     return static_cast<qint64>(whole);
 }
 
+namespace {
+// Where the track starts, in pixels of the picture: a fixed number, not
+// read from Line1 (in the built-in layout it equals Line1's X1).
+constexpr float kTrackStart = 104.0f;
+// Taken back, then put forward: together they set the knob's left edge
+// 5 px before the track start at position 0 (99), so that its 8 px face
+// sits across the start of the track.
+constexpr float kKnobBack = 9.0f;
+constexpr float kKnobForward = 4.0f;
+} // namespace
+
 std::optional<float> PlaybackMonitor::knobLeft(float trackWidth, qint64 p, qint64 d) {
     if (d == 0)
         return std::nullopt;
+    // Each step is rounded to single precision before the next, in this
+    // order: w / d * p + 104 - 9 + 4 is not always the same float as
+    // w * p / d + 99,
+    // and the knob's left edge is kept unrounded (knobLeft()), so another
+    // order or a wider type would move it by a fraction of a pixel, and
+    // near a half pixel put the knob one pixel off.
     float left = trackWidth / static_cast<float>(d);
     left = left * static_cast<float>(p);
-    left = left + 104.0f;
-    left = left - 9.0f;
-    left = left + 4.0f;
+    left = left + kTrackStart;
+    left = left - kKnobBack;
+    left = left + kKnobForward;
     return left;
 }
 

@@ -1,7 +1,9 @@
 #include "skinloader.h"
 
+#include "colors.h"
 #include "commondialog.h"
 #include "line.h"
+#include "logging.h"
 #include "pictureloader.h"
 #include "shape.h"
 #include "skinfileio.h"
@@ -96,7 +98,7 @@ std::optional<quint32> SkinLoader::colorOf(const QString &slice) {
 bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
     if (!control)
         return false;
-    const QColor color = QColor::fromRgb(CommonDialog::rgbFromColor(bgr));
+    const QColor color = QColor::fromRgb(Colors::rgbFromColor(bgr));
     switch (property) {
     case Property::ForeColor: {
         // Labels paint their text with WindowText, lists with Text.
@@ -136,14 +138,19 @@ bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
 
 bool SkinLoader::restyle(const QString &foreSlice, const QString &backSlice,
                          const std::function<QWidget *(Window)> &windowFor) {
+    static const char *const windows[] = {"player window", "tag window", "playlist editor"};
     for (const Row &row : rows()) {
-        const std::optional<quint32> color =
-            colorOf(row.slice == Slice::Fore ? foreSlice : backSlice);
-        if (!color)
+        const QString &slice = row.slice == Slice::Fore ? foreSlice : backSlice;
+        const std::optional<quint32> color = colorOf(slice);
+        QWidget *window = color ? windowFor(row.window) : nullptr;
+        if (!color || !window || !setColor(controlOn(window, row.control), row.property, *color)) {
+            qCWarning(kovraSkins).noquote().nospace()
+                << "The skin stopped at " << row.control << " on the " << windows[int(row.window)]
+                << (color ? ": no such control there, or it has no such colour"
+                          : QStringLiteral(": no colour the window system takes in \"%1\"")
+                                .arg(slice.trimmed()));
             return false;
-        QWidget *window = windowFor(row.window);
-        if (!window || !setColor(controlOn(window, row.control), row.property, *color))
-            return false;
+        }
     }
     return true;
 }
@@ -179,7 +186,12 @@ QString SkinLoader::findPicture(const QString &name) {
 
 QImage SkinLoader::loadPicture(const QString &name) {
     const QString path = findPicture(name);
-    return path.isEmpty() ? QImage() : PictureLoader::loadFile(path);
+    if (path.isEmpty()) {
+        qCWarning(kovraSkins).noquote() << "The skin's picture" << name << "is in none of"
+                                        << pictureFolders().join(QStringLiteral(", "));
+        return {};
+    }
+    return PictureLoader::loadFile(path); // which says why it failed, if it does
 }
 
 bool SkinLoader::load(const Target &target) {
@@ -188,26 +200,34 @@ bool SkinLoader::load(const Target &target) {
         target.clearBuffer();
     if (!target.dialog.ShowOpen())
         return false;
-    return loadFile(target, target.dialog.FileName());
+    return loadFile(target, target.dialog.FileName(), Apply::AsFarAsItGoes);
 }
 
-bool SkinLoader::loadFile(const Target &target, const QString &path) {
-    const std::optional<SkinSlices> slices = SliceSkinText(path);
-    if (!slices)
+bool SkinLoader::loadFile(const Target &target, const QString &path, Apply apply) {
+    QString error;
+    const std::optional<SkinSlices> slices = SliceSkinText(path, &error);
+    if (!slices) {
+        qCWarning(kovraSkins).noquote() << "The skin file" << path << "was not read:" << error;
         return false;
+    }
+    qCDebug(kovraSkins).noquote() << "Applying the skin" << path;
+    QImage picture;
+    if (apply == Apply::WholeOrNothing) {
+        // Everything that can fail, before anything changes.
+        if (!colorOf(slices->foreground) || !colorOf(slices->background))
+            return false;
+        picture = loadPicture(slices->pictureName);
+        if (picture.isNull())
+            return false;
+    }
     if (!restyle(slices->foreground, slices->background, target.windowFor))
         return false;
-    const QImage picture = loadPicture(slices->pictureName);
+    if (picture.isNull())
+        picture = loadPicture(slices->pictureName);
     if (picture.isNull())
         return false;
     target.setPicture(picture);
     return true;
-}
-
-bool SkinLoader::loadable(const QString &path) {
-    const std::optional<SkinSlices> slices = SliceSkinText(path);
-    return slices && colorOf(slices->foreground) && colorOf(slices->background) &&
-           !loadPicture(slices->pictureName).isNull();
 }
 
 } // namespace kovra

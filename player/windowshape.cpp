@@ -1,5 +1,7 @@
 #include "windowshape.h"
 
+#include "logging.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QWidget>
@@ -15,8 +17,6 @@
 namespace kovra {
 
 namespace {
-// Debug lines only when asked for (QT_LOGGING_RULES="kovra.skins.debug=true").
-Q_LOGGING_CATEGORY(lcShape, "kovra.skins", QtInfoMsg)
 
 QNativeInterface::QX11Application *x11Application() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -110,14 +110,15 @@ void WindowShape::apply(QWidget *window, const QRegion &region) {
     }
     const QString failure = setX11Shape(window, region);
     if (failure.isEmpty()) {
-        qCDebug(lcShape) << "outline of" << region.rectCount() << "rectangles set in"
-                         << (region.rectCount() + RectsPerRequest - 1) / RectsPerRequest
-                         << "shape requests";
+        qCDebug(kovraSkins) << "outline of" << region.rectCount() << "rectangles set in"
+                            << (region.rectCount() + RectsPerRequest - 1) / RectsPerRequest
+                            << "shape requests";
         return;
     }
-    qCWarning(lcShape).noquote() << "The skin's outline needs" << region.rectCount()
-                                 << "rectangles and cannot be set exactly:" << failure
-                                 << "- the window takes the picture's bounding rectangle instead";
+    qCWarning(kovraSkins).noquote()
+        << "The skin's outline needs" << region.rectCount()
+        << "rectangles and cannot be set exactly:" << failure
+        << "- the window takes the picture's bounding rectangle instead";
     window->setMask(region.boundingRect());
 }
 

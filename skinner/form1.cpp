@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "colors.h"
 #include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
@@ -27,7 +28,7 @@ std::optional<QColor> windowColour(const QString &text) {
     const std::optional<qint32> colour = ColorFromText(text);
     if (!colour || *colour < 0 || *colour > 0xFFFFFF)
         return std::nullopt;
-    return QColor::fromRgb(CommonDialog::rgbFromColor(quint32(*colour)));
+    return QColor::fromRgb(Colors::rgbFromColor(quint32(*colour)));
 }
 
 } // namespace

@@ -1,20 +1,11 @@
 #include "clsmp3info.h"
 
 #include "id3tag.h"
+#include "id3tail.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-QString errnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-} // namespace
 
 bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
     // A name the system cannot take (empty, or with a NUL inside) is no file.
@@ -62,25 +53,20 @@ bool clsMP3Info::setFilename(const QString &sPassFilename, QString *error) {
             *error = reason;
         return false;
     };
-    // O_NONBLOCK: should the name have become a pipe since the check, the
-    // open must not wait for a writer.
-    const int fd =
-        ::open(QFile::encodeName(sPassFilename).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return fail(errnoText(errno));
-    char bytes[Id3Tag::Size];
-    ssize_t got;
-    do {
-        got = ::pread(fd, bytes, sizeof bytes, length - Id3Tag::Size);
-    } while (got < 0 && errno == EINTR);
-    const int readError = errno;
-    ::close(fd);
-    if (got < 0)
-        return fail(errnoText(readError));
-    if (got != Id3Tag::Size)
+    // Should the name have become a pipe since the check, the read does not
+    // wait for a writer.
+    QByteArray bytes;
+    QString reason;
+    switch (Id3Tail::read(sPassFilename, &bytes, &reason)) {
+    case Id3Tail::Result::Failed:
+        return fail(reason);
+    case Id3Tail::Result::TooShort: // it shrank since the check
         return fail(QStringLiteral("the file ended before its last 128 bytes could be read"));
+    case Id3Tail::Result::Read:
+        break;
+    }
 
-    const auto tag = Id3Tag::parse(QByteArray(bytes, sizeof bytes));
+    const auto tag = Id3Tag::parse(bytes);
     if (!tag)
         return true;
     m_title = Id3Tag::textFromBytes(tag->body.title);

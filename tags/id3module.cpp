@@ -1,79 +1,17 @@
 #include "id3module.h"
 
-#include <QFile>
+#include "logging.h"
+#include "posixfile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-QString errnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Reads or writes all `size` bytes at `offset` with pread or pwrite; false
-// with errno set on the first failure, or with EIO when a transfer ends early.
-template <typename Buffer, typename Transfer>
-bool transferAll(Transfer transfer, int fd, Buffer *data, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = transfer(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
-bool readAll(int fd, char *data, size_t size, off_t offset) {
-    return transferAll(::pread, fd, data, size, offset);
-}
-
-bool writeAll(int fd, const char *data, size_t size, off_t offset) {
-    return transferAll(::pwrite, fd, data, size, offset);
-}
-
-bool syncData(int fd) {
-    int r;
-    do {
-        r = ::fsync(fd);
-    } while (r < 0 && errno == EINTR);
-    return r == 0;
-}
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    // Closes now, so that a failing close can be reported.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-} // namespace
-
 bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QString *error,
                             bool keepExistingGenre) {
-    auto fail = [error](const QString &reason) {
+    auto fail = [error, &fileName](const QString &reason) {
+        qCWarning(kovraTags).noquote() << "The tag of" << fileName << "was not written:" << reason;
         if (error)
             *error = reason;
         return false;
@@ -85,12 +23,12 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
 
     // No O_CREAT: a missing file is an error, not a new file. O_NONBLOCK keeps
     // a pipe from holding the window until something writes to it.
-    Fd fd(::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    PosixFile::Fd fd = PosixFile::open(fileName, O_RDWR | O_NONBLOCK);
     if (fd.get() < 0)
-        return fail(errnoText(errno));
+        return fail(PosixFile::errorText(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return fail(errnoText(errno));
+        return fail(PosixFile::errorText(errno));
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("it is not a regular file"));
     const off_t length = st.st_size;
@@ -98,8 +36,8 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
     QByteArray old(Id3Tag::Size, '\0');
     bool tagged = false;
     if (length >= Id3Tag::Size) {
-        if (!readAll(fd.get(), old.data(), Id3Tag::Size, length - Id3Tag::Size))
-            return fail(errnoText(errno));
+        if (!PosixFile::readAt(fd.get(), old.data(), Id3Tag::Size, length - Id3Tag::Size))
+            return fail(PosixFile::errorText(errno));
         tagged = Id3Tag::hasHeader(old);
     }
 
@@ -110,28 +48,33 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
     if (tagged) {
         const QByteArray bytes = written.toBytes();
         const off_t at = length - Id3TagBody::Size;
-        if (!writeAll(fd.get(), bytes.constData(), Id3TagBody::Size, at) || !syncData(fd.get())) {
+        if (!PosixFile::writeAt(fd.get(), bytes.constData(), Id3TagBody::Size, at) ||
+            !PosixFile::sync(fd.get())) {
             const int cause = errno;
             // Put the old body back, so that no half-written tag is left.
-            writeAll(fd.get(), old.constData() + Id3Tag::HeaderSize, Id3TagBody::Size, at);
-            syncData(fd.get());
-            return fail(errnoText(cause));
+            PosixFile::writeAt(fd.get(), old.constData() + Id3Tag::HeaderSize, Id3TagBody::Size,
+                               at);
+            PosixFile::sync(fd.get());
+            return fail(PosixFile::errorText(cause));
         }
     } else {
         Id3Tag tag;
         tag.body = written;
         const QByteArray bytes = tag.toBytes();
-        if (!writeAll(fd.get(), bytes.constData(), Id3Tag::Size, length) || !syncData(fd.get())) {
+        if (!PosixFile::writeAt(fd.get(), bytes.constData(), Id3Tag::Size, length) ||
+            !PosixFile::sync(fd.get())) {
             const int cause = errno;
             // Cut off whatever part of the tag got written.
             while (::ftruncate(fd.get(), length) != 0 && errno == EINTR) {
             }
-            syncData(fd.get());
-            return fail(errnoText(cause));
+            PosixFile::sync(fd.get());
+            return fail(PosixFile::errorText(cause));
         }
     }
     if (!fd.close())
-        return fail(errnoText(errno));
+        return fail(PosixFile::errorText(errno));
+    qCDebug(kovraTags).noquote() << "Wrote the tag of" << fileName
+                                 << (tagged ? "over its old one" : "as a new one");
     return true;
 }
 

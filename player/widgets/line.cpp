@@ -1,6 +1,6 @@
 #include "line.h"
 
-#include "commondialog.h"
+#include "colors.h"
 
 #include <QPainter>
 
@@ -24,7 +24,7 @@ void Line::setBorderColor(quint32 bgr) {
 
 void Line::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setPen(QPen(QColor::fromRgb(CommonDialog::rgbFromColor(m_borderColor)), 0));
+    painter.setPen(QPen(QColor::fromRgb(Colors::rgbFromColor(m_borderColor)), 0));
     const QPoint origin = pos();
     painter.drawLine(m_p1 - origin, m_p2 - origin);
 }

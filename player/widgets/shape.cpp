@@ -1,6 +1,6 @@
 #include "shape.h"
 
-#include "commondialog.h"
+#include "colors.h"
 
 #include <QPainter>
 #include <QPen>
@@ -44,14 +44,14 @@ void Shape::paintEvent(QPaintEvent *) {
     const qreal half = m_borderWidth / 2.0;
     const QRectF frame = QRectF(rect()).adjusted(half, half, -half, -half);
     if (m_borderWidth > 0) {
-        QPen pen(QColor::fromRgb(CommonDialog::rgbFromColor(m_borderColor)), m_borderWidth);
+        QPen pen(QColor::fromRgb(Colors::rgbFromColor(m_borderColor)), m_borderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
     } else {
         painter.setPen(Qt::NoPen);
     }
     if (m_fillSolid)
-        painter.setBrush(QColor::fromRgb(CommonDialog::rgbFromColor(m_fillColor)));
+        painter.setBrush(QColor::fromRgb(Colors::rgbFromColor(m_fillColor)));
     else
         painter.setBrush(Qt::NoBrush);
     if (m_rounded) {

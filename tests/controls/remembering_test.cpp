@@ -1,7 +1,7 @@
 // Remembering on the player window, on the fakes: nothing happens until the
 // user asks; once asked, what was kept comes back at the next start, and a
 // file or skin that cannot be used leaves the start as it always is.
-#include "commondialog.h"
+#include "colors.h"
 #include "fakebindings.h"
 #include "fonts.h"
 #include "form1.h"
@@ -71,7 +71,7 @@ struct RememberingTest : ::testing::Test {
     QString loopCaption() { return form->findChild<QLabel *>("Label8")->text(); }
     quint32 openColour() {
         const QColor c = form->findChild<QLabel *>("Label1")->palette().color(QPalette::WindowText);
-        return CommonDialog::colorFromRgb(c.rgb());
+        return Colors::colorFromRgb(c.rgb());
     }
     void expectAsEveryStart() {
         EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});

@@ -66,6 +66,12 @@ TEST_F(DropFixture, PlayerTakesOneFileOfTheOpenKinds) {
         {{file("a.wav")}, true},
         {{file("b.mid")}, true},
         {{file("c.au")}, true},
+        {{file("d.flac")}, true},
+        {{file("e.ogg")}, true},
+        {{file("f.oga")}, true},
+        {{file("g.opus")}, true},
+        {{file("H.M4A")}, true},
+        {{file("i.aac")}, false}, // raw AAC has no container to give its length
         {{text}, false},
         {{mp3, list}, false},                      // one file only
         {{dir.filePath("gone.mp3")}, false},       // not there
@@ -84,7 +90,8 @@ TEST_F(DropFixture, PlayerTakesOneFileOfTheOpenKinds) {
 TEST_F(DropFixture, EditorTakesSeveralSongsInOrder) {
     new FileDrop(&window, FileDrop::songSuffixes(), 1000,
                  [this](const QStringList &p) { received << p; });
-    const QStringList songs{file("b.mp3"), file("a.mp3"), file("c.wav")};
+    const QStringList songs{file("b.mp3"),  file("a.flac"), file("c.wav"),
+                            file("d.opus"), file("e.m4a"),  file("f.ogg")};
     EXPECT_EQ(drag(songs), std::make_pair(true, true));
     EXPECT_EQ(received, QList<QStringList>{songs});
 

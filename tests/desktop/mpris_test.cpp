@@ -120,7 +120,10 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("file:///music/a%20b.mp3");
     player->OpenUri("http://example.invalid/stream.mp3");
     player->OpenUri("not a uri");
-    EXPECT_EQ(control.calls, QStringList{"open /music/a b.mp3"});
+    player->OpenUri("file:///music/c.flac");
+    player->OpenUri("file:///music/d.m4a");
+    EXPECT_EQ(control.calls,
+              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
@@ -140,6 +143,17 @@ TEST(MprisRootTest, RaiseAndQuitReachTheWindow) {
     root->Quit();
     EXPECT_EQ(control.calls, (QStringList{"raise", "quit"}));
     EXPECT_EQ(root->desktopEntry(), "org.kovra.Kovra");
+}
+
+TEST(MprisRootTest, NamesEveryKindOpenTakes) {
+    FakeMediaControl control;
+    QObject owner;
+    const QStringList types = (new MprisRoot(control, &owner))->supportedMimeTypes();
+    EXPECT_EQ(types.mid(0, 6), (QStringList{"audio/x-wav", "audio/mpeg", "audio/midi",
+                                            "audio/basic", "audio/x-mpegurl", "audio/x-mp3"}));
+    for (const char *type : {"audio/flac", "audio/ogg", "audio/x-vorbis+ogg", "audio/opus",
+                             "audio/mp4", "audio/x-m4a"})
+        EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
 }
 
 TEST_F(MprisFixture, VolumeWritesStepTheBarToTheNearestDecibelWithinItsRange) {
@@ -266,14 +280,14 @@ TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
     control.entry = "/music/one.wav";
     player->refresh();
     const QVariantMap first = player->metadata();
-    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/one.wav");
+    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/list.m3u");
     EXPECT_EQ(first.value("xesam:title").toString(), "one.wav") << "the playlist's tag is not its";
     EXPECT_FALSE(first.contains("xesam:artist"));
 
     control.entry = "/music/two.wav";
     EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
     EXPECT_NE(trackId(player->metadata()), trackId(first));
-    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "file:///music/two.wav");
+    EXPECT_EQ(player->metadata().value("xesam:title").toString(), "two.wav");
 
     control.calls.clear();
     control.seekable = true;

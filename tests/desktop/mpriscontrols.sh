@@ -71,7 +71,7 @@ player_is CanGoPrevious false || fail "CanGoPrevious on the first entry"
 playerctl -p kovra next
 wait_until 5 length_is 8000000 || fail "after next: $(playerctl -p kovra metadata 2>&1)"
 wait_until 5 status_is Playing || fail "next while playing did not play on"
-metadata_is xesam:url "file://$work/short.wav" || fail "url: $(playerctl -p kovra metadata xesam:url)"
+metadata_is xesam:title short.wav || fail "title: $(playerctl -p kovra metadata xesam:title)"
 wait_until 5 player_is CanGoNext false || fail "CanGoNext on the last entry"
 # Nothing after the last: nothing changes (playerctl itself would not ask).
 dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kovra /org/mpris/MediaPlayer2 \

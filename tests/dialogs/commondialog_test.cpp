@@ -64,12 +64,6 @@ TEST(CommonDialogCancel, ColourKeepsPreviousChoice) {
     EXPECT_EQ(dialog->Color(), 0x0000FFu);
 }
 
-TEST(CommonDialogColour, ConvertsBetweenBgrAndQtRgb) {
-    EXPECT_EQ(CommonDialog::rgbFromColor(0x0000FF), 0xFFFF0000u); // red
-    EXPECT_EQ(CommonDialog::colorFromRgb(0xFF00FF00), 0x0000FF00u);
-    EXPECT_EQ(CommonDialog::colorFromRgb(CommonDialog::rgbFromColor(0x123456)), 0x123456u);
-}
-
 // The real file dialog, driven from a timer while its modal loop runs.
 namespace {
 

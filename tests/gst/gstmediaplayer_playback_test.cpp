@@ -1,6 +1,7 @@
 // Real playback of every file type the player opens, on the clocked output
 // (a null output when the machine has no sound device), polled like the
 // windows poll it.
+#include "fixturename.h"
 #include "gstmediaplayer.h"
 #include "mediafixtures.h"
 
@@ -86,22 +87,17 @@ TEST_P(GstPlayback, EndsStoppedAtTheStart) {
     EXPECT_EQ(player.playState(), MediaPlayer::Playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, GstPlayback,
-                         ::testing::Values(Fixture{"tone-3s.wav", 3.0}, Fixture{"tone-3s.au", 3.0},
-                                           Fixture{"tone-3s.snd", 3.0},
-                                           Fixture{"tone-3s-cbr.mp3", 3.0},
-                                           Fixture{"tone-3s-vbr.mp3", 3.0},
-                                           Fixture{"tone-3s-vbr-noxing.mp3", 1152.0 * 116 / 44100},
-                                           Fixture{"tone-3s.mp2", 1152.0 * 115 / 44100},
-                                           Fixture{"melody-3s.mid", 3.0},
-                                           Fixture{"melody-3s.rmi", 3.0}),
-                         [](const ::testing::TestParamInfo<Fixture> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, GstPlayback,
+    ::testing::Values(Fixture{"tone-3s.wav", 3.0}, Fixture{"tone-3s.au", 3.0},
+                      Fixture{"tone-3s.snd", 3.0}, Fixture{"tone-3s-cbr.mp3", 3.0},
+                      Fixture{"tone-3s-vbr.mp3", 3.0},
+                      Fixture{"tone-3s-vbr-noxing.mp3", 1152.0 * 116 / 44100},
+                      Fixture{"tone-3s.mp2", 1152.0 * 115 / 44100}, Fixture{"tone-3s.flac", 3.0},
+                      Fixture{"tone-3s.ogg", 3.0}, Fixture{"tone-3s.opus", 3.0},
+                      Fixture{"tone-3s.m4a", 3.0}, Fixture{"melody-3s.mid", 3.0},
+                      Fixture{"melody-3s.rmi", 3.0}),
+    [](const ::testing::TestParamInfo<Fixture> &info) { return fixtureTestName(info.param.name); });
 
 TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
     struct Case {
@@ -153,7 +149,8 @@ TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
 
 TEST(GstPosition, SeeksAndRejectsBadPositions) {
     for (const char *name :
-         {"tone-3s.wav", "tone-3s.au", "tone-3s-vbr-noxing.mp3", "tone-3s.mp2", "melody-3s.mid"}) {
+         {"tone-3s.wav", "tone-3s.au", "tone-3s-vbr-noxing.mp3", "tone-3s.mp2", "melody-3s.mid",
+          "tone-3s.flac", "tone-3s.ogg", "tone-3s.opus", "tone-3s.m4a"}) {
         SCOPED_TRACE(name);
         GstMediaPlayer player;
         ASSERT_TRUE(player.setFileName(mediaFile(name)));

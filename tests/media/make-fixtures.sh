@@ -26,6 +26,12 @@ lame --quiet -V 4 "$tmp/tone-3s.wav" "$tmp/tone-3s-vbr.mp3"
 # -t: no Xing/LAME header, so only a full frame scan gives the exact length.
 lame --quiet -V 4 -t "$tmp/tone-3s.wav" "$tmp/tone-3s-vbr-noxing.mp3"
 twolame --quiet -b 192 "$tmp/tone-3s.wav" "$tmp/tone-3s.mp2"
+sox -q "$tmp/tone-3s.wav" "$tmp/tone-3s.flac"
+sox -q "$tmp/tone-3s.wav" -C 3 "$tmp/tone-3s.ogg"
+# ffmpeg's containers state the encoder's priming (Opus pre-skip, the MP4
+# edit list), so a decoder gives back exactly the 3 s that went in.
+ffmpeg -v error -nostdin -i "$tmp/tone-3s.wav" -c:a libopus -b:a 96k "$tmp/tone-3s.opus"
+ffmpeg -v error -nostdin -i "$tmp/tone-3s.wav" -c:a aac -b:a 128k "$tmp/tone-3s.m4a"
 python3 "$here/make-midi.py" 3 "$tmp/melody-3s.mid" "$tmp/melody-3s.rmi"
 # Not audio at all: 64 KiB of fixed pseudo-random bytes.
 python3 -c 'import random,sys; random.seed(7); sys.stdout.buffer.write(random.randbytes(65536))' \

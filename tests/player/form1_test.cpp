@@ -51,7 +51,21 @@ TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     EXPECT_EQ(f.size(), picture.size());
     EXPECT_EQ(child("picMainSkin")->geometry(), QRect(QPoint(0, 0), picture.size()));
     EXPECT_EQ(f.mask(), RegionFromPicture(picture));
-    EXPECT_FALSE(f.mask().isEmpty());
+    // Pixels of the drawing itself (scripts/make-builtin-skin.py): the
+    // corners and the key round the speaker pod, the title tab and the
+    // plate are cut away; the pod, the tab, the plate and their outlines
+    // are the window.
+    struct Pixel {
+        QPoint at;
+        bool inside;
+    } pixels[] = {
+        {{0, 0}, false},   {{237, 0}, false},  {{0, 205}, false},  {{237, 205}, false},
+        {{62, 1}, false},  {{5, 100}, false},  {{120, 5}, false},  {{237, 51}, false},
+        {{62, 2}, true},   {{62, 40}, true},   {{6, 100}, true},   {{150, 120}, true},
+        {{200, 52}, true}, {{237, 100}, true}, {{120, 205}, true},
+    };
+    for (const Pixel &p : pixels)
+        EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
     EXPECT_EQ(child<QLabel>("Label8")->text(), "No Loop");
     EXPECT_EQ(f.windowTitle(), "Kovra ");
@@ -194,9 +208,12 @@ TEST_F(Form1Test, OpenHandsTheChosenFileOverAndPlays) {
     const auto &show = fake.dialog("CommonDialog1").shows.first();
     EXPECT_EQ(show.kind, "open");
     EXPECT_EQ(show.title, "Open Music File...");
+    // The original five filters first, byte for byte, then the compressed kinds.
     EXPECT_EQ(form().CommonDialog1().Filter(),
               "Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
-              "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u");
+              "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|"
+              "FLAC Files|*.flac|Ogg and Opus Files|*.ogg; *.oga; *.opus|"
+              "MPEG-4 Audio Files|*.m4a");
     EXPECT_EQ(form().currentFile(), "/music/a.mp3");
 
     // Cancelled: the same name again, and play.

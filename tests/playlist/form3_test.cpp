@@ -1,5 +1,6 @@
 #include "form3fixture.h"
 
+#include "colors.h"
 #include "commondialog.h"
 #include "draglabel.h"
 #include "shape.h"
@@ -60,8 +61,7 @@ TEST_F(Form3Fixture, LayoutAndStartingState) {
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->geometry(), QRect(8, 24, 217, 84));
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(list()->palette().color(QPalette::Base).rgb(),
-              CommonDialog::rgbFromColor(0x00FFC0C0));
+    EXPECT_EQ(list()->palette().color(QPalette::Base).rgb(), Colors::rgbFromColor(0x00FFC0C0));
     EXPECT_EQ(form->lines(), QStringList{"Playlist Pure Text"});
     EXPECT_TRUE(list()->selectedItems().isEmpty());
 
@@ -146,10 +146,14 @@ TEST_F(Form3Fixture, AddSongAppendsTheInformationLineAndThePath) {
         EXPECT_EQ(list()->currentRow(), 0) << c.name;
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
-    // The song dialog offers the song chosen last and shows only .mp3 files.
+    // The song dialog offers the song chosen last and shows .mp3 files first,
+    // then the compressed kinds.
     ASSERT_EQ(song().shows.size(), int(std::size(cases)));
     EXPECT_EQ(song().shows.at(0).kind, "open");
-    EXPECT_EQ(song().shows.at(0).nameFilters, QStringList{"Mpeg 3 Files (*.mp3)"});
+    EXPECT_EQ(
+        song().shows.at(0).nameFilters,
+        (QStringList{"Mpeg 3 Files (*.mp3)", "FLAC Files (*.flac)",
+                     "Ogg and Opus Files (*.ogg *.oga *.opus)", "MPEG-4 Audio Files (*.m4a)"}));
     EXPECT_EQ(song().shows.at(0).offeredFileName, "");
     EXPECT_EQ(song().shows.at(1).offeredFileName, path("Intro.mp3"));
 }

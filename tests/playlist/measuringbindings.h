@@ -5,13 +5,11 @@
 
 #include "fakebindings.h"
 #include "gstmediaplayer.h"
+#include "polluntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
-#include <functional>
 
 class MeasuringBindings : public FakeBindings {
 public:
@@ -34,16 +32,4 @@ inline bool encodeMp3(double seconds, const QString &mp3) {
         QProcess::execute("lame", {"--quiet", "-b", "128", wav, mp3}) == 0;
     QFile::remove(wav);
     return ok;
-}
-
-// Polls the way the windows' timers do until `done` holds.
-inline bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }

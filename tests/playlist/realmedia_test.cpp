@@ -56,6 +56,10 @@ TEST_F(RealMediaTest, AddSongMeasuresCbrAndVbrSongs) {
         {copy("tone-3s-vbr.mp3", "vbr.mp3"), "#EXTINF:3,"},
         {copy("tone-3s-vbr-noxing.mp3", "noxing.mp3"), "#EXTINF:3,"},
         {path("intro.mp3"), "#EXTINF:3,Intro"},
+        {copy("tone-3s.flac", "lossless.flac"), "#EXTINF:3,"},
+        {copy("tone-3s.ogg", "vorbis.ogg"), "#EXTINF:3,"},
+        {copy("tone-3s.opus", "speech.opus"), "#EXTINF:3,"},
+        {copy("tone-3s.m4a", "aac.m4a"), "#EXTINF:3,"},
         // 2.6 s: cut to 2, where rounding would give 3.
         {encode(2.6, "short.mp3"), "#EXTINF:2,"},
     };

@@ -1,6 +1,7 @@
 // Loading a skin through the player window's "Skin" label, on the fake
 // dialogs: the colour rows, the picture, the window's size and outline, and
 // what each failure leaves behind.
+#include "colors.h"
 #include "commondialog.h"
 #include "fakebindings.h"
 #include "fonts.h"
@@ -8,6 +9,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "line.h"
+#include "logcapture.h"
 #include "picturebox.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
@@ -42,7 +44,7 @@ QByteArray skinBytes(const QByteArray &fore, const QByteArray &back, const QByte
 }
 
 quint32 foreColorOf(QWidget *w) {
-    return CommonDialog::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
+    return Colors::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
 }
 
 QWidget *controlOf(QWidget *window, const char *name) {
@@ -115,14 +117,15 @@ TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     EXPECT_TRUE(m_fake.dialog("so").shows.size() == 1);
     EXPECT_TRUE(m_form->so().CancelError());
     EXPECT_EQ(m_form->so().Filter(), "Kovra Skin Files|*.kvs");
-    for (const SkinLoader::Row &row : SkinLoader::rows()) {
-        if (row.window != SkinLoader::Window::Player ||
-            row.property != SkinLoader::Property::ForeColor)
-            continue;
-        EXPECT_EQ(foreColorOf(control(row.control)), kFore) << row.control;
-    }
+    // Every label of the player window takes the foreground colour, the
+    // hidden ones too; only the unused number 14 has no label.
+    for (const char *name :
+         {"Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
+          "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label15",
+          "Label16", "Label17", "Label18", "Label19", "Label20", "Question", "DragDrop"})
+        EXPECT_EQ(foreColorOf(control(name)), kFore) << name;
     auto *knob = qobject_cast<QPushButton *>(control("Command1"));
-    EXPECT_EQ(CommonDialog::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
+    EXPECT_EQ(Colors::colorFromRgb(knob->palette().color(QPalette::Button).rgb()), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line2"))->borderColor(), kBack);
     // The player window's own frame keeps its colour.
@@ -202,6 +205,51 @@ TEST_F(SkinLoad, FailuresStopAtTheirStep) {
     }
 }
 
+// A maintainer sees why a skin stopped: one warning, where it stopped,
+// naming what it concerns; a skin that loads, or a cancel, says nothing.
+TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
+    putPicture();
+    write(skinsDir() + "/broken.bmp", "BM not really a bitmap");
+    struct Case {
+        const char *name;
+        QString skinPath;  // empty: the dialog is cancelled
+        QStringList named; // in the one warning; none: no message at all
+    };
+    const QList<Case> cases{
+        {"cancelled", QString(), {}},
+        {"loads", goodSkin(), {}},
+        {"unreadable file", m_dir.filePath("no-such.kvs"), {"no-such.kvs"}},
+        {"foreground no colour",
+         writeSkin(skinBytes("&HFFFFFFF&", "&H0FFFFFF&", "face.bmp")),
+         {"Label1", "player window", "&HFFFFFFF&"}},
+        {"background no colour",
+         writeSkin(skinBytes("&H00000FF&", "&H1000000&", "face.bmp")),
+         {"Line2", "player window", "&H1000000&"}},
+        {"missing picture", goodSkin("absent.bmp"), {"absent.bmp"}},
+        {"undecodable picture", goodSkin("broken.bmp"), {skinsDir() + "/broken.bmp", "decoded"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form = std::make_unique<Form1>(m_fake);
+        LogCapture log;
+        if (c.skinPath.isEmpty())
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+        else
+            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->Label20_Click();
+        const QList<LogCapture::Entry> logged = log.of("kovra.skins");
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_EQ(logged[0].type, QtWarningMsg);
+        for (const QString &part : c.named)
+            EXPECT_TRUE(logged[0].text.contains(part))
+                << logged[0].text.toStdString() << " lacks " << part.toStdString();
+    }
+}
+
 // A skin loaded before the tag window and the playlist editor exist makes
 // them, hidden, in the skin's colours; "X" discards them, and the next use
 // brings them back in their design colours.
@@ -232,8 +280,8 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
     }
     auto *list = qobject_cast<QListWidget *>(controlOf(playlist, "List1"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Text).rgb()), kFore);
-    EXPECT_EQ(CommonDialog::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
+    EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Text).rgb()), kFore);
+    EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
 
     playlist->show();
     playlist->Label11_Click();

@@ -1,5 +1,6 @@
 #include "id3module.h"
 
+#include "logcapture.h"
 #include "tagfiles.h"
 
 #include <QTemporaryDir>
@@ -126,6 +127,24 @@ int writeUnderSizeLimit(const QString &path, rlim_t limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 } // namespace
+
+TEST(WriteId3Tag, ATagThatCannotBeWrittenIsLoggedOnceWithItsFile) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("gone.mp3");
+    const QString song = dir.filePath("song.mp3");
+    ASSERT_TRUE(TestFiles::write(song, QByteArray(300, 'a')));
+    LogCapture log;
+    QString error;
+    ASSERT_FALSE(Id3Module::SaveTags(missing, "t", "a", "b", "1999", "c", &error));
+    const QList<LogCapture::Entry> logged = log.of("kovra.tags");
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0].type, QtWarningMsg);
+    EXPECT_TRUE(logged[0].text.contains(missing)) << logged[0].text.toStdString();
+    EXPECT_TRUE(logged[0].text.contains(error)) << logged[0].text.toStdString();
+
+    ASSERT_TRUE(Id3Module::SaveTags(song, "t", "a", "b", "1999", "c"));
+    EXPECT_EQ(log.of("kovra.tags").size(), 1) << "a tag written says nothing by default";
+}
 
 TEST(WriteId3Tag, AWriteThatFailsPartWayLeavesTheFileByteIdentical) {
     QTemporaryDir dir;

@@ -1,0 +1,3 @@
+#include "songinforeader.h"
+
+SongInfoReader::~SongInfoReader() = default;
