@@ -11,13 +11,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 bench="$build/bench/bench_seek"
 media="$build/bench/media"
 [ -x "$bench" ] || { echo "seek: build bench_seek first ($bench)" >&2; exit 1; }
-mkdir -p "$media"
-if [ ! -f "$media/long.wav" ]; then
-    sox -q -n -r 44100 -c 2 -b 16 "$media/a.wav" synth 300 sine 440 gain -30
-    sox -q -n -r 44100 -c 2 -b 16 "$media/b.wav" synth 300 pinknoise gain -6
-    sox -q "$media/a.wav" "$media/b.wav" "$media/long.wav"
-    rm -f "$media/a.wav" "$media/b.wav"
-fi
+. "$root/bench/long-media.sh"
+long_wav "$media"
 [ -f "$media/long-cbr.mp3" ] || lame --quiet -b 128 "$media/long.wav" "$media/long-cbr.mp3"
 [ -f "$media/long-vbr.mp3" ] || lame --quiet -V 2 "$media/long.wav" "$media/long-vbr.mp3"
 [ -f "$media/long.flac" ] || sox -q "$media/long.wav" "$media/long.flac"
