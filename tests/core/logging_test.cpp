@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 TEST(Logging, QuietBelowInfoUntilTheRulesTurnDebugOn) {
-    const QLoggingCategory *categories[] = {&kovraSkins(), &kovraTags(), &kovraDesktop()};
-    const char *names[] = {"kovra.skins", "kovra.tags", "kovra.desktop"};
-    for (int i = 0; i < 3; ++i) {
+    const QLoggingCategory *categories[] = {&kovraPlayback(), &kovraSkins(), &kovraTags(),
+                                            &kovraDesktop()};
+    const char *names[] = {"kovra.playback", "kovra.skins", "kovra.tags", "kovra.desktop"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_STREQ(categories[i]->categoryName(), names[i]);
         EXPECT_TRUE(categories[i]->isInfoEnabled()) << names[i];
         EXPECT_TRUE(categories[i]->isWarningEnabled()) << names[i];

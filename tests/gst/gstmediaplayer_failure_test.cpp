@@ -1,12 +1,14 @@
 // Failures reported to the caller, cheap construction, and no leaks of
 // threads or descriptors across many opens.
 #include "gstmediaplayer.h"
+#include "logcapture.h"
 #include "mediafixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,28 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
     // And the player still works afterwards.
     ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
     EXPECT_TRUE(player.play());
+}
+
+// What GStreamer reports about a file that fails reaches the log, with the
+// file's name, in the playback category.
+TEST(GstFailure, ErrorsAreLoggedWithTheirFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("text.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF this is not a wave file\n");
+    file.close();
+    GstMediaPlayer player;
+    const LogCapture log;
+    EXPECT_FALSE(player.setFileName(path));
+    const QList<LogCapture::Entry> logged = log.of("kovra.playback");
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [&](const LogCapture::Entry &entry) {
+                                return entry.type == QtWarningMsg && entry.text.contains(path) &&
+                                       entry.text.contains("error", Qt::CaseInsensitive);
+                            }))
+        << "logged: " << logged.size();
 }
 
 // Opening file after file reuses one pipeline: no thread or descriptor

@@ -5,8 +5,13 @@
 #include "gstmediaplayer.h"
 #include "mediafixtures.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +150,58 @@ TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
     clock.start();
     ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 4000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
+}
+
+// A file of a few samples in Loop starts over and over; each start is a new
+// stream, and without a floor on how often they come they follow each other
+// thousands of times a second, keeping a core busy playing silence. Counted
+// as the new streams reaching a clocked sink in a second.
+GstPadProbeReturn countStreamStart(GstPad *, GstPadProbeInfo *info, gpointer data) {
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START)
+        ++*static_cast<std::atomic<int> *>(data);
+    return GST_PAD_PROBE_OK;
+}
+
+TEST(GstPlayCount, LoopingAFewSamplesDoesNotSpin) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // One sample, mono, 16 bits, 44.1 kHz.
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(2) << qint16(1000);
+    QFile file(dir.filePath("one-sample.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    file.close();
+
+    std::atomic<int> starts{0};
+    GstMediaPlayer player([&starts] {
+        GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        GstPad *pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, countStreamStart, &starts,
+                          nullptr);
+        gst_object_unref(pad);
+        return sink;
+    });
+    ASSERT_TRUE(player.setPlayCount(9999999));
+    ASSERT_TRUE(player.setFileName(file.fileName()));
+    ASSERT_TRUE(player.play());
+    QThread::msleep(300); // past the start-up
+    const int before = starts;
+    QThread::msleep(1000);
+    const int inASecond = starts - before;
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_GT(inASecond, 0) << "not looping";
+    // A few tens at most, where there were thousands.
+    EXPECT_LT(inASecond, 100);
 }
 
 TEST(GstPosition, SeeksAndRejectsBadPositions) {

@@ -81,6 +81,38 @@ TEST_F(RealMediaTest, AFileThatIsNoAudioAddsNothing) {
     EXPECT_TRUE(measuring.messages().messages().isEmpty());
 }
 
+// A MIDI file that GStreamer's parser spins on for ever (the status byte F4
+// in its track) adds nothing and leaves the editor measuring: refused by the
+// player's check, or, let through to the decoder, given up when it does not
+// preroll in time.
+TEST_F(RealMediaTest, ASpinningMidiFileAddsNothing) {
+    const QString midi = path("f4.mid");
+    ASSERT_TRUE(
+        PlaylistFiles::write(midi, QByteArray("MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\2\0\364", 24)));
+    struct UncheckedBindings : MeasuringBindings {
+        std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &) override {
+            GstMediaPlayer::Options options;
+            options.admits = [](const QString &) { return true; };
+            return std::make_unique<GstMediaPlayer>(options);
+        }
+    } unchecked;
+    const QString song = copy("tone-3s-cbr.mp3", "song.mp3");
+    for (MeasuringBindings *bindings : {&measuring, static_cast<MeasuringBindings *>(&unchecked)}) {
+        SCOPED_TRACE(bindings == &measuring ? "checked" : "unchecked");
+        delete form.data();
+        form = new Form3(*bindings);
+        bindings->dialog("Song").answers.push_back(Answer::file(midi));
+        click("Label3");
+        click("Label1");
+        EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
+        bindings->dialog("Song").answers.push_back(Answer::file(song));
+        click("Label1");
+        EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", song}));
+        EXPECT_TRUE(bindings->messages().messages().isEmpty());
+    }
+    delete form.data(); // before the bindings it was made with
+}
+
 // A saved playlist read by independent code gives the same songs in order.
 TEST_F(RealMediaTest, OtherCodeReadsTheSavedPlaylist) {
     const QString python = QStandardPaths::findExecutable("python3");

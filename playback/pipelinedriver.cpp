@@ -1,0 +1,512 @@
+#include "pipelinedriver.h"
+
+#include "logging.h"
+#include "mediaplayer.h"
+#include "mpeglength.h"
+#include "playbackthread.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+// A file that neither prerolls nor fails by then counts as undecodable, and
+// its pipeline as stuck.
+constexpr guint OpenTimeoutMs = 5000;
+// A file a few samples long would otherwise start over thousands of times a
+// second, each time as a new stream, keeping a core busy while it plays
+// silence: repeats and steps come at most this often (microseconds). Files
+// at least this long loop as before.
+constexpr gint64 RepeatFloorUs = 20000;
+
+bool isUsable(const QString &entry) {
+    return QFileInfo(entry).isFile();
+}
+
+QByteArray uriOf(const QString &fileName) {
+    return QUrl::fromLocalFile(fileName).toEncoded();
+}
+
+} // namespace
+
+PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
+    : m_thread(thread), m_options(std::move(options)),
+      m_pipeline(m_options.sinkFactory, thread.context(),
+                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {}
+
+PipelineDriver::~PipelineDriver() {
+    m_scanner.reset(); // a scan under way ends first; its result is dropped
+    m_life.reset();
+    const bool prerolling = m_opening && !m_opening->prerolled;
+    if (m_opening)
+        dropTimeout();
+    if (m_pipeline.exists())
+        m_pipeline.drop(prerolling ? PlaybinPipeline::Drop::Abandon : PlaybinPipeline::Drop::Stop);
+    const std::lock_guard lock(m_viewMutex);
+    if (m_view.clock)
+        gst_object_unref(m_view.clock);
+}
+
+PipelineDriver::View PipelineDriver::view() const {
+    const std::lock_guard lock(m_viewMutex);
+    View view = m_view;
+    if (view.clock)
+        gst_object_ref(view.clock);
+    return view;
+}
+
+void PipelineDriver::later(std::function<void()> job, guint delayMs) {
+    std::weak_ptr<int> life = m_life;
+    m_thread.post(
+        [life, job = std::move(job)] {
+            if (life.lock())
+                job();
+        },
+        delayMs);
+}
+
+void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
+    // Streaming thread: hand over a repeat now, so that it follows without a
+    // gap. Other entries are opened when this one has ended.
+    auto *self = static_cast<PipelineDriver *>(data);
+    const std::optional<int> next = self->m_sequence.queueRepeat(isUsable);
+    if (!next)
+        return;
+    const gint64 early = self->m_lastRepeat + RepeatFloorUs - g_get_monotonic_time();
+    if (early > 0)
+        g_usleep(gulong(early));
+    self->m_lastRepeat = g_get_monotonic_time();
+    g_object_set(playbin, "uri", uriOf(self->m_sequence.entry(*next)).constData(), nullptr);
+}
+
+gboolean PipelineDriver::onBus(GstBus *, GstMessage *message, gpointer data) {
+    static_cast<PipelineDriver *>(data)->onMessage(message);
+    return G_SOURCE_CONTINUE;
+}
+
+void PipelineDriver::onMessage(GstMessage *message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_STREAM_START:
+        m_sequence.startQueued();
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        if (m_opening && GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline.playbin())) {
+            m_opening->prerolled = true;
+            dropTimeout();
+            finishOpenWhenReady();
+        }
+        break;
+    case GST_MESSAGE_EOS:
+        if (m_opening) {
+            failOpen(false);
+        } else if (m_state != MediaPlayer::NoFile && m_ready) {
+            const PlaySequence::Slot from = m_sequence.current();
+            const gint64 early = m_lastStart + RepeatFloorUs - g_get_monotonic_time();
+            if (early <= 0)
+                goOnAfter(from);
+            else
+                later(
+                    [this, from, serial = m_serial] {
+                        if (serial == m_serial && m_ready)
+                            goOnAfter(from);
+                    },
+                    guint(early / 1000 + 1));
+        }
+        break;
+    case GST_MESSAGE_ERROR:
+        logError(message);
+        if (m_opening)
+            failOpen(false);
+        else if (m_state != MediaPlayer::NoFile && m_ready)
+            goOnAfter(m_sequence.takeFailed());
+        break;
+    case GST_MESSAGE_BUFFERING: {
+        gint percent = 100;
+        gst_message_parse_buffering(message, &percent);
+        m_buffering = percent < 100;
+        break;
+    }
+    case GST_MESSAGE_DURATION_CHANGED: {
+        const int index = m_sequence.current().index;
+        if (index >= 0 && index < int(m_lengths.size()) &&
+            !MpegLength::isMpegName(m_sequence.entry(index)))
+            m_lengths[index].reset();
+        break;
+    }
+    default:
+        return;
+    }
+    publish();
+}
+
+void PipelineDriver::logError(GstMessage *message) {
+    GError *error = nullptr;
+    gchar *debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    const PlaySequence::Slot slot = m_opening ? m_opening->slot : m_sequence.current();
+    qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
+              qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
+              debug ? debug : "");
+    g_clear_error(&error);
+    g_free(debug);
+}
+
+// Sets the slot's entry going towards a pause at its start, as the current
+// entry; `then` learns, later, whether it opened.
+void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
+    cancelOpen();
+    ++m_serial;
+    m_ready = false;
+    m_seekable = false;
+    const QString fileName = m_sequence.entry(slot.index);
+    const bool admitted = isUsable(fileName) && (!m_options.admits || m_options.admits(fileName));
+    if (!admitted || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
+        later([then] { then(false); });
+        return;
+    }
+    m_pipeline.flushBus(); // drop the previous file's messages
+    m_buffering = false;
+    // Before the preroll: a short file may ask for its successor already.
+    m_sequence.setCurrent(slot);
+    m_parkedAtEnd.reset();
+    qCDebug(kovraPlayback, "Opening %s", qUtf8Printable(fileName));
+    g_object_set(m_pipeline.playbin(), "uri", uriOf(fileName).constData(), nullptr);
+    m_opening = Opening{slot, false, true, nullptr, std::move(then)};
+    const GstStateChangeReturn change =
+        gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
+    if (change == GST_STATE_CHANGE_FAILURE) {
+        failOpen(false);
+        return;
+    }
+    m_opening->timeout = g_timeout_source_new(OpenTimeoutMs);
+    g_source_set_callback(
+        m_opening->timeout,
+        [](gpointer data) {
+            static_cast<PipelineDriver *>(data)->openTimedOut();
+            return gboolean(G_SOURCE_REMOVE);
+        },
+        this, nullptr);
+    g_source_attach(m_opening->timeout, m_thread.context());
+    // The frame scan runs while the pipeline prerolls in its own threads.
+    if (!m_lengths[slot.index] && m_options.lengthScan && MpegLength::isMpegName(fileName)) {
+        m_opening->scanned = false;
+        if (!m_scanner)
+            m_scanner = std::make_unique<PlaybackThread>();
+        std::weak_ptr<int> life = m_life;
+        m_scanner->post([this, life, fileName, serial = m_serial, index = slot.index] {
+            const std::optional<double> length = m_options.lengthScan(fileName);
+            m_thread.post([this, life, serial, index, length] {
+                if (!life.lock() || serial != m_serial || !m_opening)
+                    return;
+                m_lengths[index] = length;
+                m_opening->scanned = true;
+                finishOpenWhenReady();
+            });
+        });
+    }
+    if (change != GST_STATE_CHANGE_ASYNC)
+        m_opening->prerolled = true;
+    finishOpenWhenReady();
+}
+
+void PipelineDriver::dropTimeout() {
+    if (GSource *timeout = std::exchange(m_opening->timeout, nullptr)) {
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+    }
+}
+
+void PipelineDriver::openTimedOut() {
+    if (!m_opening)
+        return;
+    qCWarning(kovraPlayback, "Gave up opening %s: no preroll within %u ms",
+              qUtf8Printable(m_sequence.entry(m_opening->slot.index)), OpenTimeoutMs);
+    failOpen(true);
+}
+
+void PipelineDriver::finishOpenWhenReady() {
+    if (!m_opening || !m_opening->prerolled || !m_opening->scanned)
+        return;
+    dropTimeout();
+    if (!m_pipeline.hasAudio()) {
+        failOpen(false);
+        return;
+    }
+    const Done then = std::move(m_opening->then);
+    const int index = m_opening->slot.index;
+    m_opening.reset();
+    m_ready = true;
+    m_seekable = m_pipeline.seekable();
+    qCDebug(kovraPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
+            entryLength(index).value_or(-1.0));
+    // A sink with a volume of its own (a sound server's stream) takes
+    // playbin's volume, but a new stream for the next entry starts from the
+    // server's idea of it: give it ours again.
+    m_pipeline.setVolume(m_gain);
+    then(true);
+}
+
+void PipelineDriver::failOpen(bool stuck) {
+    dropTimeout();
+    const Done then = std::move(m_opening->then);
+    m_opening.reset();
+    ++m_serial;
+    // NULL, not READY: a failed decoder left in place can fail the next
+    // file too.
+    if (stuck)
+        m_pipeline.drop(PlaybinPipeline::Drop::Abandon);
+    else
+        m_pipeline.settle(GST_STATE_NULL);
+    later([then] { then(false); });
+}
+
+// Whatever was to follow the open is dropped; the pipeline may still be
+// prerolling and is settled by whatever comes next.
+void PipelineDriver::cancelOpen() {
+    if (!m_opening)
+        return;
+    dropTimeout();
+    m_opening.reset();
+    ++m_serial;
+}
+
+// The entry `from` has ended (or failed): while playing, the run goes on
+// with the next entry that opens; otherwise, or when none is left, it is
+// over. Repeats land here too when the play count was raised after the
+// file had already asked for its successor.
+void PipelineDriver::goOnAfter(PlaySequence::Slot from) {
+    step(m_sequence.following(from, isUsable), int(m_lengths.size()) + 1);
+}
+
+void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
+    if (!next || m_state != MediaPlayer::Playing || tries <= 0) {
+        rewind({});
+        return;
+    }
+    const PlaySequence::Slot slot = *next;
+    beginOpen(slot, [this, slot, tries](bool opened) {
+        if (!opened) {
+            step(m_sequence.following(slot, isUsable), tries - 1);
+            return;
+        }
+        // Paused while the entry opened: it waits at its start.
+        if (m_state == MediaPlayer::Playing &&
+            gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
+                GST_STATE_CHANGE_FAILURE) {
+            rewind({});
+            return;
+        }
+        m_lastStart = g_get_monotonic_time();
+        publish();
+    });
+}
+
+// Back to the start of the first entry that opens, stopped.
+void PipelineDriver::rewind(Done done) {
+    const QStringList entries = m_sequence.entries();
+    const int first = int(std::find_if(entries.begin(), entries.end(), isUsable) - entries.begin());
+    if (m_state != MediaPlayer::NoFile && m_ready && m_sequence.current().index == first &&
+        !m_sequence.hasQueued()) {
+        gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
+        if (seekTo(0)) {
+            m_sequence.restart(first);
+            m_state = MediaPlayer::Stopped;
+            publish();
+            if (done)
+                done(true);
+            return;
+        }
+    }
+    rewindFrom(first, std::move(done));
+}
+
+void PipelineDriver::rewindFrom(int index, Done done) {
+    if (index >= int(m_lengths.size())) {
+        close();
+        if (done)
+            done(false);
+        return;
+    }
+    beginOpen(PlaySequence::Slot{index, 0}, [this, index, done](bool opened) {
+        if (!opened) {
+            rewindFrom(index + 1, done);
+            return;
+        }
+        m_state = MediaPlayer::Stopped;
+        publish();
+        if (done)
+            done(true);
+    });
+}
+
+void PipelineDriver::close() {
+    cancelOpen();
+    m_pipeline.settle(GST_STATE_NULL);
+    m_sequence.reset({});
+    m_lengths.clear();
+    m_state = MediaPlayer::NoFile;
+    m_buffering = false;
+    m_ready = false;
+    m_parkedAtEnd.reset();
+    publish();
+}
+
+bool PipelineDriver::seekTo(double position) {
+    m_parkedAtEnd.reset();
+    // auparse turns an open end into an end at 0 and stops at once after any
+    // seek; Sun audio gets its true end instead.
+    const QString fileName = m_sequence.entry(m_sequence.current().index);
+    return m_pipeline.seek(position,
+                           fileName.endsWith(QLatin1String(".au"), Qt::CaseInsensitive) ||
+                               fileName.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive));
+}
+
+std::optional<double> PipelineDriver::entryLength(int index) {
+    if (index < 0 || index >= int(m_lengths.size()))
+        return std::nullopt;
+    if (!m_lengths[index])
+        m_lengths[index] = m_pipeline.duration();
+    return m_lengths[index];
+}
+
+// Hands what the getters read to them: while an entry opens they keep
+// speaking of the previous one.
+void PipelineDriver::publish() {
+    const bool settled = m_ready && !m_opening && m_state != MediaPlayer::NoFile;
+    std::optional<double> length;
+    if (settled)
+        length = entryLength(m_sequence.current().index);
+    const std::lock_guard lock(m_viewMutex);
+    m_view.state = m_state;
+    m_view.buffering = m_buffering;
+    m_view.settled = settled;
+    m_view.parkedAtEnd = m_parkedAtEnd;
+    if (settled || m_state == MediaPlayer::NoFile) {
+        m_view.length = length;
+        const int index = m_sequence.current().index;
+        m_view.seekable = settled && m_seekable;
+        m_view.entry = settled ? m_sequence.entry(index) : QString();
+        m_view.hasNext = settled && neighbour(index, 1);
+        m_view.hasPrevious = settled && neighbour(index, -1);
+    }
+    GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
+    if (clock != m_view.clock) {
+        if (m_view.clock)
+            gst_object_unref(m_view.clock);
+        m_view.clock = clock ? GST_ELEMENT(gst_object_ref(clock)) : nullptr;
+    }
+}
+
+void PipelineDriver::open(const QStringList &entries, Done done) {
+    if (!m_pipeline.create(m_gain)) {
+        done(false);
+        return;
+    }
+    close();
+    m_sequence.reset(entries);
+    m_lengths.assign(entries.size(), std::nullopt);
+    rewind(std::move(done));
+}
+
+bool PipelineDriver::play() {
+    if (m_state == MediaPlayer::NoFile)
+        return false;
+    if (m_state != MediaPlayer::Playing) {
+        // An entry still opening starts once it has.
+        if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
+                           GST_STATE_CHANGE_FAILURE)
+            return false;
+        m_state = MediaPlayer::Playing;
+        m_lastStart = g_get_monotonic_time();
+        publish();
+    }
+    return true;
+}
+
+bool PipelineDriver::pause() {
+    if (m_state == MediaPlayer::NoFile)
+        return false;
+    if (m_state == MediaPlayer::Playing) {
+        if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED) ==
+                           GST_STATE_CHANGE_FAILURE)
+            return false;
+        m_state = MediaPlayer::Paused;
+        publish();
+    }
+    return true;
+}
+
+void PipelineDriver::stop(Done done) {
+    if (m_state == MediaPlayer::NoFile) {
+        done(false);
+        return;
+    }
+    cancelOpen();
+    rewind(std::move(done));
+}
+
+bool PipelineDriver::seek(double position) {
+    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening)
+        return false;
+    const std::optional<double> length = entryLength(m_sequence.current().index);
+    if (length)
+        position = std::min(position, *length);
+    if (!seekTo(position))
+        return false;
+    if (length && position >= *length)
+        m_parkedAtEnd = *length;
+    publish();
+    return true;
+}
+
+void PipelineDriver::setGain(double gain) {
+    m_gain = gain;
+    m_pipeline.setVolume(gain);
+}
+
+// The nearest entry after or before `from` in the playlist that is there.
+std::optional<int> PipelineDriver::neighbour(int from, int direction) const {
+    const QStringList entries = m_sequence.entries();
+    for (int i = from + direction; i >= 0 && i < entries.size(); i += direction)
+        if (isUsable(entries[i]))
+            return i;
+    return std::nullopt;
+}
+
+void PipelineDriver::stepTo(int direction, Done done) {
+    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening ||
+        !neighbour(m_sequence.current().index, direction)) {
+        done(false);
+        return;
+    }
+    const PlaySequence::Slot current = m_sequence.current();
+    stepFrom(current.index, direction, current, std::move(done));
+}
+
+// Tries the entries from `from` on in that direction; one that fails to open
+// is passed over. `back` is where the step began.
+void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, Done done) {
+    const std::optional<int> to = neighbour(from, direction);
+    if (!to) {
+        beginOpen(back, [this, done](bool opened) {
+            if (!opened) {
+                rewind([done](bool) { done(false); });
+                return;
+            }
+            m_state = MediaPlayer::Stopped;
+            publish();
+            done(false);
+        });
+        return;
+    }
+    beginOpen(PlaySequence::Slot{*to, back.pass}, [this, to, direction, back, done](bool opened) {
+        if (!opened) {
+            stepFrom(*to, direction, back, done);
+            return;
+        }
+        m_state = MediaPlayer::Stopped;
+        publish();
+        done(true);
+    });
+}

@@ -1,0 +1,140 @@
+#include "playbinpipeline.h"
+
+#include "audiooutput.h"
+#include "logging.h"
+#include "midisynth.h"
+#include "pipelinestopper.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr GstClockTime SeekTimeout = 2 * GST_SECOND;
+// A healthy pipeline is down to READY or NULL in a few milliseconds; one
+// that takes longer is taken for stuck and given up.
+constexpr int StopTimeoutMs = 2000;
+
+} // namespace
+
+PlaybinPipeline::PlaybinPipeline(SinkFactory sinkFactory, GMainContext *context, Handlers handlers)
+    : m_sinkFactory(std::move(sinkFactory)), m_context(context), m_handlers(handlers) {}
+
+PlaybinPipeline::~PlaybinPipeline() {
+    if (m_playbin)
+        drop(Drop::Stop);
+}
+
+bool PlaybinPipeline::create(double gain) {
+    if (m_playbin)
+        return true;
+    m_playbin = gst_element_factory_make("playbin", nullptr);
+    if (!m_playbin)
+        return false;
+    gst_object_ref_sink(m_playbin);
+    if ((m_sink = m_sinkFactory ? m_sinkFactory() : AudioOutput::createSink())) {
+        gst_object_ref_sink(m_sink);
+        g_object_set(m_playbin, "audio-sink", m_sink, nullptr);
+    }
+    // Audio only, and the volume applied in the pipeline rather than handed
+    // to the sound server, so that a volume number always means the same gain.
+    gst_util_set_object_arg(G_OBJECT(m_playbin), "flags", "audio+soft-volume");
+    g_object_set(m_playbin, "volume", gain, nullptr);
+    m_bus = gst_element_get_bus(m_playbin);
+    m_watch = gst_bus_create_watch(m_bus);
+    g_source_set_callback(m_watch, G_SOURCE_FUNC(m_handlers.onMessage), m_handlers.data, nullptr);
+    g_source_attach(m_watch, m_context);
+    g_signal_connect(m_playbin, "about-to-finish", G_CALLBACK(m_handlers.onAboutToFinish),
+                     m_handlers.data);
+    g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
+    return true;
+}
+
+void PlaybinPipeline::onElementSetup(GstElement *, GstElement *element, gpointer) {
+    if (MidiSynth::isSynth(element))
+        MidiSynth::configure(element);
+    else
+        AudioOutput::configure(element);
+}
+
+void PlaybinPipeline::drop(Drop how) {
+    GstElement *playbin = std::exchange(m_playbin, nullptr);
+    g_source_destroy(m_watch);
+    g_source_unref(std::exchange(m_watch, nullptr));
+    gst_object_unref(std::exchange(m_bus, nullptr));
+    // Stopped first: the streaming threads may be in the handlers.
+    if (how == Drop::Stop &&
+        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
+        qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
+                  StopTimeoutMs);
+    g_signal_handlers_disconnect_by_data(playbin, m_handlers.data);
+    if (m_sink)
+        gst_object_unref(std::exchange(m_sink, nullptr));
+    if (how == Drop::Abandon)
+        PipelineStopper::abandon(playbin);
+    else
+        gst_object_unref(playbin);
+}
+
+bool PlaybinPipeline::settle(GstState state) {
+    if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
+        return true;
+    qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
+    drop(Drop::Forget);
+    return false;
+}
+
+void PlaybinPipeline::flushBus() {
+    gst_bus_set_flushing(m_bus, TRUE);
+    gst_bus_set_flushing(m_bus, FALSE);
+}
+
+bool PlaybinPipeline::hasAudio() {
+    if (!m_sink) // playbin made its own
+        g_object_get(m_playbin, "audio-sink", &m_sink, nullptr);
+    if (!m_sink)
+        return false;
+    GstPad *pad = gst_element_get_static_pad(m_sink, "sink");
+    const bool hasAudio = pad && gst_pad_has_current_caps(pad);
+    if (pad)
+        gst_object_unref(pad);
+    return hasAudio;
+}
+
+std::optional<double> PlaybinPipeline::duration() const {
+    gint64 length = 0;
+    if (!m_playbin || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &length) ||
+        length < 0)
+        return std::nullopt;
+    return double(length) / double(GST_SECOND);
+}
+
+bool PlaybinPipeline::seekable() const {
+    if (!m_playbin)
+        return false;
+    GstQuery *query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    if (gst_element_query(m_playbin, query))
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    gst_query_unref(query);
+    return seekable;
+}
+
+bool PlaybinPipeline::seek(double seconds, bool toTrueEnd) {
+    const auto target = gint64(std::llround(seconds * double(GST_SECOND)));
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    GstSeekType stopType = GST_SEEK_TYPE_NONE;
+    gint64 stop = -1;
+    if (toTrueEnd && gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &stop) && stop > 0)
+        stopType = GST_SEEK_TYPE_SET;
+    if (!gst_element_seek(m_playbin, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, target,
+                          stopType, stop))
+        return false;
+    return gst_element_get_state(m_playbin, nullptr, nullptr, SeekTimeout) ==
+           GST_STATE_CHANGE_SUCCESS;
+}
+
+void PlaybinPipeline::setVolume(double gain) {
+    if (m_playbin)
+        g_object_set(m_playbin, "volume", gain, nullptr);
+}

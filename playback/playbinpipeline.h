@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <gst/gst.h>
+#include <optional>
+
+// One playbin set up as the player wants it (audio only, volume in the
+// pipeline, decoders configured as they are added), its bus watched on a
+// given main context, and taken down without trusting it to stop.
+class PlaybinPipeline {
+public:
+    using SinkFactory = std::function<GstElement *()>;
+    struct Handlers {
+        GstBusFunc onMessage;
+        void (*onAboutToFinish)(GstElement *playbin, gpointer data);
+        gpointer data;
+    };
+    enum class Drop {
+        Stop,    // to NULL, waited for a while
+        Abandon, // to NULL on a thread never waited for: the pipeline is stuck
+        Forget,  // a stopper's thread holds it already
+    };
+
+    PlaybinPipeline(SinkFactory sinkFactory, GMainContext *context, Handlers handlers);
+    ~PlaybinPipeline(); // drops it with Drop::Stop
+    PlaybinPipeline(const PlaybinPipeline &) = delete;
+    PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
+
+    bool exists() const { return m_playbin; }
+    bool create(double gain); // true at once when it exists
+    void drop(Drop how);
+    // Takes it down to `state`; one that does not get there in time is
+    // dropped (and made anew by the next create()). False then.
+    bool settle(GstState state);
+
+    GstElement *playbin() const { return m_playbin; }
+    // Where positions are asked: the sink handed to playbin, since the
+    // window asks every few tens of milliseconds and asking the sink spares
+    // a walk through every bin of the pipeline.
+    GstElement *clock() const { return m_sink ? m_sink : m_playbin; }
+    void flushBus();
+    // False after a preroll without any audio stream (a video or a picture).
+    bool hasAudio();
+    // Seconds of the open stream, when the pipeline knows them.
+    std::optional<double> duration() const;
+    // Whether the open stream can be sought in time.
+    bool seekable() const;
+    // Flushing, accurate, and waited for; `toTrueEnd` sets the end of the
+    // segment to the stream's length (for auparse, which takes an open end
+    // for an end at 0).
+    bool seek(double seconds, bool toTrueEnd);
+    void setVolume(double gain);
+
+private:
+    static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
+
+    SinkFactory m_sinkFactory;
+    GMainContext *m_context;
+    Handlers m_handlers;
+    GstElement *m_playbin = nullptr;
+    GstElement *m_sink = nullptr;
+    GstBus *m_bus = nullptr;
+    GSource *m_watch = nullptr;
+};
