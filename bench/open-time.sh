@@ -13,16 +13,8 @@ bench="$build/bench/bench_open"
 media="$build/bench/media"
 runs=${RUNS:-10}
 [ -x "$bench" ] || { echo "open-time: build bench_open first ($bench)" >&2; exit 1; }
-mkdir -p "$media"
-
-# Ten minutes: five of a quiet tone, five of loud noise, so that a VBR
-# file's first frames say little about its average bit rate.
-if [ ! -f "$media/long.wav" ]; then
-    sox -q -n -r 44100 -c 2 -b 16 "$media/a.wav" synth 300 sine 440 gain -30
-    sox -q -n -r 44100 -c 2 -b 16 "$media/b.wav" synth 300 pinknoise gain -6
-    sox -q "$media/a.wav" "$media/b.wav" "$media/long.wav"
-    rm -f "$media/a.wav" "$media/b.wav"
-fi
+. "$root/bench/long-media.sh"
+long_wav "$media"
 [ -f "$media/long-cbr.mp3" ] || lame --quiet -b 128 "$media/long.wav" "$media/long-cbr.mp3"
 [ -f "$media/long-vbr-noxing.mp3" ] ||
     lame --quiet -V 2 -t "$media/long.wav" "$media/long-vbr-noxing.mp3"

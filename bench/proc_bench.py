@@ -4,6 +4,9 @@ run, on the X server named by DISPLAY (the .sh scripts beside this start a
 private Xvfb and a session bus). Prints figures; judges nothing.
 
   proc_bench.py startup  KOVRA REFERENCE [PAIRS]   launch until the window is mapped
+  proc_bench.py remembered KOVRA SKIN WxH [PAIRS]  launch until the window is mapped with
+                                                   a remembered skin of that picture size,
+                                                   against the same Kovra remembering nothing
   proc_bench.py idle     KOVRA REFERENCE [SECONDS] CPU with nothing open, against
                                                    the reference running three timers
   proc_bench.py playback KOVRA MP3 [SECONDS]       CPU and memory while a looped MP3
@@ -14,6 +17,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, display
@@ -23,15 +27,15 @@ ENV = dict(os.environ, QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1", QT_ACCESSIBILITY
 W, H = 238, 206
 
 
-def launch_until_mapped(cmd, d, timeout=20.0):
-    """Starts cmd; returns (process, seconds until a W x H window was mapped)."""
+def launch_until_mapped(cmd, d, timeout=20.0, size=(W, H), env=ENV):
+    """Starts cmd; returns (process, seconds until a window of size was mapped)."""
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     d.sync()
     while d.pending_events():
         d.next_event()
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = start + timeout
     while time.perf_counter() < deadline:
         if d.pending_events() == 0:
@@ -44,10 +48,10 @@ def launch_until_mapped(cmd, d, timeout=20.0):
             geo = ev.window.get_geometry()
         except Exception:
             continue
-        if (geo.width, geo.height) == (W, H):
+        if (geo.width, geo.height) == size:
             return proc, time.perf_counter() - start
     proc.kill()
-    raise SystemExit("no %dx%d window was mapped by %s" % (W, H, cmd[0]))
+    raise SystemExit("no %dx%d window was mapped by %s" % (size[0], size[1], cmd[0]))
 
 
 def stop(proc):
@@ -100,6 +104,29 @@ def startup(kovra, reference, pairs=10):
     print("start-up to mapped window, median of %d pairs: kovra %.1f ms, "
           "minimal Qt window %.1f ms, ratio %.2fx (goal: within 1.3x)"
           % (pairs, 1000 * k, 1000 * r, k / r))
+
+
+def remembered(kovra, skin, size, pairs=10):
+    """The skin is remembered in a configuration folder of its own; the plain
+    start gets an empty one, so that neither reads the user's."""
+    with tempfile.TemporaryDirectory() as config:
+        os.makedirs(os.path.join(config, "remembering", "kovra"))
+        os.makedirs(os.path.join(config, "plain"))
+        with open(os.path.join(config, "remembering", "kovra", "kovra.conf"), "w") as conf:
+            conf.write("[General]\nskin=%s\n" % os.path.abspath(skin))
+        envs = {name: dict(ENV, XDG_CONFIG_HOME=os.path.join(config, name))
+                for name in ("remembering", "plain")}
+        d = display.Display()
+        times = {"remembering": [], "plain": []}
+        for _ in range(pairs):
+            for name, want in (("plain", (W, H)), ("remembering", size)):
+                proc, seconds = launch_until_mapped([kovra], d, size=want, env=envs[name])
+                times[name].append(seconds)
+                stop(proc)
+    k, r = statistics.median(times["remembering"]), statistics.median(times["plain"])
+    print("start-up to a mapped window, median of %d pairs: with the remembered skin "
+          "%s (%dx%d) %.1f ms, remembering nothing %.1f ms, ratio %.2fx"
+          % (pairs, os.path.basename(skin), size[0], size[1], 1000 * k, 1000 * r, k / r))
 
 
 def idle(kovra, reference, seconds=20.0):
@@ -210,6 +237,9 @@ if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
     if mode == "startup":
         startup(args[0], args[1], int(args[2]) if len(args) > 2 else 10)
+    elif mode == "remembered":
+        width, height = (int(v) for v in args[2].split("x"))
+        remembered(args[0], args[1], (width, height), int(args[3]) if len(args) > 3 else 10)
     elif mode == "idle":
         idle(args[0], args[1], float(args[2]) if len(args) > 2 else 20.0)
     elif mode == "playback":

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // What the desktop (MPRIS, keys, drops) sees of the player and may ask of
@@ -24,8 +25,18 @@ public:
 
     virtual std::optional<qint32> playState() = 0; // MediaPlayer::PlayState
     virtual Track track() = 0;
+    // The playlist entry that plays when the current file is a playlist,
+    // otherwise empty; the track's tag fields are the playlist's own and
+    // say nothing of it.
+    virtual QString playlistEntry() = 0;
     virtual std::optional<double> position() = 0; // seconds
     virtual int volume() = 0;                     // the volume scroll bar, -50 to -1
+    virtual bool looping() = 0;                   // the loop label reads "Loop"
+    virtual bool canSeek() = 0;                   // a file that can seek is open
+    // Within an opened playlist, an entry that can be played comes after
+    // (before) the current one.
+    virtual bool canGoNext() = 0;
+    virtual bool canGoPrevious() = 0;
 
     virtual void open() = 0;                        // Open: its dialog, then the file
     virtual void openFile(const QString &path) = 0; // as a confirmed Open of that file
@@ -36,6 +47,16 @@ public:
     // Moves the volume bar by that many of its steps (negative: quieter),
     // stopping at its ends.
     virtual void stepVolume(int steps) = 0;
+    // Moves playback to that position, held within the song; ignored while
+    // the file cannot seek.
+    virtual void seekTo(double seconds) = 0;
+    virtual void next() = 0;
+    virtual void previous() = 0;
     virtual void raise() = 0;
     virtual void quit() = 0;
+
+    // Called after every seek, whoever asked for it (the knob, a key, the
+    // desktop), for the desktop's Seeked signal.
+    using SeekListener = std::function<void()>;
+    virtual void setSeekListener(SeekListener listener) = 0;
 };

@@ -7,10 +7,17 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 MprisPlayer::MprisPlayer(MediaControl &control, QObject *parent)
-    : QDBusAbstractAdaptor(parent), m_control(control) {}
+    : QDBusAbstractAdaptor(parent), m_control(control) {
+    m_control.setSeekListener([this] { emit Seeked(position()); });
+}
+
+MprisPlayer::~MprisPlayer() {
+    m_control.setSeekListener({});
+}
 
 std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<qint32> state) {
     if (!state)
@@ -37,14 +44,15 @@ qlonglong MprisPlayer::position() const {
     return seconds ? qlonglong(std::llround(*seconds * 1e6)) : 0;
 }
 
-QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track) {
-    const QString &file = track.file;
-    if (file != m_file) {
-        m_file = file;
+QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QString &entry) {
+    // Each entry of a playlist is a track of its own.
+    const QString identity = track.file + QLatin1Char('\n') + entry;
+    if (identity != m_file) {
+        m_file = identity;
         ++m_trackNumber;
     }
     QVariantMap map;
-    if (file.isEmpty()) {
+    if (track.file.isEmpty()) {
         map.insert(QStringLiteral("mpris:trackid"),
                    QVariant::fromValue(QDBusObjectPath(
                        QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
@@ -53,17 +61,20 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track) {
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+    // The file is the one opened, a playlist's entry is named by its title.
+    map.insert(QStringLiteral("xesam:url"),
+               QUrl::fromLocalFile(track.file).toString(QUrl::FullyEncoded));
     // A song without a tag still needs a name in the desktop's media controls.
+    const bool tagged = entry.isEmpty() && !track.title.isEmpty();
     map.insert(QStringLiteral("xesam:title"),
-               track.title.isEmpty() ? QFileInfo(file).fileName() : track.title);
-    if (!track.artist.isEmpty())
+               tagged ? track.title : QFileInfo(entry.isEmpty() ? track.file : entry).fileName());
+    if (entry.isEmpty() && !track.artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
-    if (!track.album.isEmpty())
+    if (entry.isEmpty() && !track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
-    if (track.trackNumber > 0)
+    if (entry.isEmpty() && track.trackNumber > 0)
         map.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
-    if (!track.coverFile.isEmpty())
+    if (entry.isEmpty() && !track.coverFile.isEmpty())
         map.insert(QStringLiteral("mpris:artUrl"),
                    QUrl::fromLocalFile(track.coverFile).toString(QUrl::FullyEncoded));
     if (track.length && *track.length > 0)
@@ -78,7 +89,7 @@ QVariantMap MprisPlayer::refresh() {
             changed.insert(QStringLiteral("PlaybackStatus"), *status);
         m_status = *status;
     }
-    const QVariantMap metadata = metadataOf(m_control.track());
+    const QVariantMap metadata = metadataOf(m_control.track(), m_control.playlistEntry());
     if (metadata != m_metadata || !m_refreshed)
         changed.insert(QStringLiteral("Metadata"), metadata);
     m_metadata = metadata;
@@ -86,6 +97,18 @@ QVariantMap MprisPlayer::refresh() {
     if (volume != m_volume || !m_refreshed)
         changed.insert(QStringLiteral("Volume"), volume);
     m_volume = volume;
+    // Reported when they change only: before the first snapshot they read
+    // what a player with nothing open says.
+    const auto follow = [&changed](const char *name, auto &held, auto now) {
+        if (now != held)
+            changed.insert(QLatin1String(name), now);
+        held = now;
+    };
+    follow("LoopStatus", m_loopStatus,
+           m_control.looping() ? QStringLiteral("Track") : QStringLiteral("None"));
+    follow("CanSeek", m_canSeek, m_control.canSeek());
+    follow("CanGoNext", m_canGoNext, m_control.canGoNext());
+    follow("CanGoPrevious", m_canGoPrevious, m_control.canGoPrevious());
     m_refreshed = true;
     if (!changed.isEmpty())
         emit propertiesChanged(changed);
@@ -119,4 +142,57 @@ void MprisPlayer::OpenUri(const QString &uri) {
         return;
     }
     m_control.openFile(url.toLocalFile());
+}
+
+void MprisPlayer::Next() {
+    m_control.next();
+}
+
+void MprisPlayer::Previous() {
+    m_control.previous();
+}
+
+void MprisPlayer::Seek(qlonglong offset) {
+    if (!m_control.canSeek())
+        return;
+    const std::optional<double> now = m_control.position();
+    if (!now)
+        return;
+    const double target = std::max(0.0, *now + double(offset) / 1e6);
+    const std::optional<double> length = m_control.track().length;
+    if (length && target > *length)
+        m_control.next();
+    else
+        m_control.seekTo(target);
+}
+
+void MprisPlayer::SetPosition(const QDBusObjectPath &trackId, qlonglong position) {
+    if (!m_control.canSeek() || position < 0)
+        return;
+    const MediaControl::Track track = m_control.track();
+    // The track number moves on when the file changes: take it now.
+    const QVariantMap metadata = metadataOf(track, m_control.playlistEntry());
+    if (metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>() != trackId)
+        return;
+    const double seconds = double(position) / 1e6;
+    if (track.length && seconds > *track.length)
+        return;
+    m_control.seekTo(seconds);
+}
+
+void MprisPlayer::setVolume(double volume) {
+    const std::optional<int> bar = VolumeScale::barFromLinear(volume);
+    if (!bar)
+        return;
+    if (const int steps = *bar - m_control.volume())
+        m_control.stepVolume(steps);
+    refresh();
+}
+
+void MprisPlayer::setLoopStatus(const QString &status) {
+    if (status != QLatin1String("None") && status != QLatin1String("Track"))
+        return;
+    if ((status == QLatin1String("Track")) != m_control.looping())
+        m_control.toggleLoop();
+    refresh();
 }

@@ -8,9 +8,11 @@
 #include <optional>
 
 // org.mpris.MediaPlayer2.Player: the transport commands and what is playing.
-// PlaybackStatus, Metadata and Volume are a snapshot that refresh() takes
-// from the player window; refresh() reports what changed since the last one,
-// so the desktop hears of a change without asking.
+// PlaybackStatus, Metadata, Volume, LoopStatus and the Can* that change are
+// a snapshot that refresh() takes from the player window; refresh() reports
+// what changed since the last one, so the desktop hears of a change without
+// asking. Volume and LoopStatus are written through the window's own volume
+// bar and loop label.
 class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -19,24 +21,35 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
     Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ no)
-    Q_PROPERTY(bool CanGoPrevious READ no)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
     Q_PROPERTY(bool CanPlay READ yes)
     Q_PROPERTY(bool CanPause READ yes)
-    Q_PROPERTY(bool CanSeek READ no)
+    Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ yes)
 
 public:
     MprisPlayer(MediaControl &control, QObject *parent);
+    ~MprisPlayer() override;
 
     QString playbackStatus() const { return m_status; }
     double rate() const { return 1.0; }
     QVariantMap metadata() const { return m_metadata; }
     double volume() const { return m_volume; }
+    // Maps the linear value to the bar's decibels, held to its ends, and
+    // steps the bar there as the user would.
+    void setVolume(double volume);
+    QString loopStatus() const { return m_loopStatus; }
+    // "None" or "Track"; the loop label's command runs when the mode must
+    // change. Other values are left alone.
+    void setLoopStatus(const QString &status);
     qlonglong position() const; // microseconds
-    bool yes() const { return true; }
+    bool canSeek() const { return m_canSeek; }
+    bool canGoNext() const { return m_canGoNext; }
+    bool canGoPrevious() const { return m_canGoPrevious; }    bool yes() const { return true; }
     bool no() const { return false; }
 
     // Takes a new snapshot; returns the properties that changed and emits
@@ -54,10 +67,14 @@ public slots:
     void Pause();
     void PlayPause();
     void Stop();
-    void Next() {}
-    void Previous() {}
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath &, qlonglong) {}
+    void Next();
+    void Previous();
+    // By that many microseconds; before the start goes to the start, past
+    // the end is Next.
+    void Seek(qlonglong offset);
+    // To that many microseconds of the track named; a track that is no
+    // longer the current one, or a place outside it, is ignored.
+    void SetPosition(const QDBusObjectPath &trackId, qlonglong position);
     void OpenUri(const QString &uri);
 
 signals:
@@ -65,12 +82,16 @@ signals:
     void propertiesChanged(const QVariantMap &changed);
 
 private:
-    QVariantMap metadataOf(const MediaControl::Track &track);
+    QVariantMap metadataOf(const MediaControl::Track &track, const QString &entry);
 
     MediaControl &m_control;
     QString m_status = QStringLiteral("Stopped");
     QVariantMap m_metadata;
     double m_volume = 0;
+    QString m_loopStatus = QStringLiteral("None");
+    bool m_canSeek = false;
+    bool m_canGoNext = false;
+    bool m_canGoPrevious = false;
     QString m_file;
     int m_trackNumber = 0;
     bool m_refreshed = false;

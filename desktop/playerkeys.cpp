@@ -26,9 +26,15 @@ PlayerKeys::Command PlayerKeys::commandForKey(int key, Qt::KeyboardModifiers mod
     case Qt::Key_L:
         return Command::ToggleLoop;
     case Qt::Key_Left:
-        return Command::VolumeDown;
+        return modifiers & Qt::ShiftModifier ? Command::SeekBack : Command::VolumeDown;
     case Qt::Key_Right:
-        return Command::VolumeUp;
+        return modifiers & Qt::ShiftModifier ? Command::SeekForward : Command::VolumeUp;
+    case Qt::Key_Home:
+        return Command::SeekStart;
+    case Qt::Key_N:
+        return Command::Next;
+    case Qt::Key_P:
+        return Command::Previous;
     default:
         return Command::None;
     }
@@ -45,11 +51,11 @@ bool PlayerKeys::press(const QKeyEvent *event) {
     const bool playing =
         event->key() == Qt::Key_Space && m_control.playState() == MediaPlayer::Playing;
     const Command command = commandForKey(event->key(), modifiers, playing);
-    const bool arrow = command == Command::VolumeDown || command == Command::VolumeUp;
     // The arrows step the volume as the scroll bar's own arrow buttons do,
-    // held down included, and with Shift alone among the modifiers.
-    if (command == Command::None || (arrow && (modifiers & ~Qt::ShiftModifier)) ||
-        (!arrow && event->isAutoRepeat()))
+    // held down included; with Shift they seek, held down included too.
+    const bool repeats = command == Command::VolumeDown || command == Command::VolumeUp ||
+                         command == Command::SeekBack || command == Command::SeekForward;
+    if (command == Command::None || (!repeats && event->isAutoRepeat()))
         return false;
     switch (command) {
     case Command::Play:
@@ -73,8 +79,28 @@ bool PlayerKeys::press(const QKeyEvent *event) {
     case Command::VolumeUp:
         m_control.stepVolume(1);
         break;
+    case Command::SeekBack:
+        seekBy(-SeekStep);
+        break;
+    case Command::SeekForward:
+        seekBy(SeekStep);
+        break;
+    case Command::SeekStart:
+        m_control.seekTo(0);
+        break;
+    case Command::Next:
+        m_control.next();
+        break;
+    case Command::Previous:
+        m_control.previous();
+        break;
     case Command::None:
         break;
     }
     return true;
+}
+
+void PlayerKeys::seekBy(double seconds) {
+    if (const std::optional<double> position = m_control.position())
+        m_control.seekTo(*position + seconds);
 }

@@ -86,6 +86,15 @@ struct GstMediaPlayer::Impl {
     }
 
     HeldView view() const { return HeldView(driver ? driver->view() : PipelineDriver::View()); }
+
+    bool step(int direction) {
+        if (!driver)
+            return false;
+        PipelineDriver *stepping = driver.get();
+        return await([stepping, direction](PipelineDriver::Done done) {
+            stepping->stepTo(direction, std::move(done));
+        });
+    }
 };
 
 GstMediaPlayer::GstMediaPlayer() : GstMediaPlayer(Options()) {}
@@ -180,4 +189,32 @@ std::optional<qint32> GstMediaPlayer::playState() {
     if (view.state != NoFile && view.buffering)
         return qint32(Opening);
     return view.state;
+}
+
+bool GstMediaPlayer::canSeek() {
+    const HeldView view = d->view();
+    return view.state != NoFile && view.seekable;
+}
+
+bool GstMediaPlayer::hasNext() {
+    const HeldView view = d->view();
+    return view.state != NoFile && view.hasNext;
+}
+
+bool GstMediaPlayer::hasPrevious() {
+    const HeldView view = d->view();
+    return view.state != NoFile && view.hasPrevious;
+}
+
+bool GstMediaPlayer::next() {
+    return d->step(1);
+}
+
+bool GstMediaPlayer::previous() {
+    return d->step(-1);
+}
+
+QString GstMediaPlayer::currentEntry() {
+    const HeldView view = d->view();
+    return view.state == NoFile ? QString() : view.entry;
 }

@@ -47,6 +47,12 @@ public:
     bool setPlayCount(qint32 count) override;
     bool setVolume(qint32 volume) override;
     std::optional<qint32> playState() override;
+    bool canSeek() override;
+    bool hasNext() override;
+    bool hasPrevious() override;
+    bool next() override;
+    bool previous() override;
+    QString currentEntry() override;
 
 private:
     struct Impl;

@@ -34,4 +34,18 @@ public:
     // Hundredths of a decibel: -500 is -5 dB; 0 is unity gain.
     virtual bool setVolume(qint32 volume) = 0;
     virtual std::optional<qint32> playState() = 0;
+
+    // Whether setPosition can move within the open file (false with none).
+    virtual bool canSeek() = 0;
+    // Within an opened playlist: whether an entry that can be played comes
+    // after (or before) the current one. Always false for a single file.
+    virtual bool hasNext() = 0;
+    virtual bool hasPrevious() = 0;
+    // Makes that entry the current one, stopped at its start; false, with
+    // nothing changed, when there is none.
+    virtual bool next() = 0;
+    virtual bool previous() = 0;
+    // The entry of the open playlist that is current, or the open file
+    // itself; empty with nothing open.
+    virtual QString currentEntry() = 0;
 };

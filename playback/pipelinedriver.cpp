@@ -269,6 +269,7 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     ++m_serial;
     m_ready = false;
     m_failedAhead.reset();
+    m_seekable = false;
     const QString fileName = m_sequence.entry(slot.index);
     if (!admitted(fileName) || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
@@ -346,6 +347,7 @@ void PipelineDriver::finishOpenWhenReady() {
     const int index = m_opening->slot.index;
     m_opening.reset();
     m_ready = true;
+    m_seekable = m_pipeline.seekable();
     qCDebug(kovraPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
             entryLength(index).value_or(-1.0));
     // A sink with a volume of its own (a sound server's stream) takes
@@ -491,8 +493,14 @@ void PipelineDriver::publish() {
     m_view.buffering = m_buffering;
     m_view.settled = settled;
     m_view.parkedAtEnd = m_parkedAtEnd;
-    if (settled || m_state == MediaPlayer::NoFile)
+    if (settled || m_state == MediaPlayer::NoFile) {
         m_view.length = length;
+        const int index = m_sequence.current().index;
+        m_view.seekable = settled && m_seekable;
+        m_view.entry = settled ? m_sequence.entry(index) : QString();
+        m_view.hasNext = settled && neighbour(index, 1);
+        m_view.hasPrevious = settled && neighbour(index, -1);
+    }
     GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
     if (clock != m_view.clock) {
         if (m_view.clock)
@@ -590,4 +598,50 @@ bool PipelineDriver::seekInPlace(double position) {
 void PipelineDriver::setGain(double gain) {
     m_gain = gain;
     m_pipeline.setVolume(gain);
+}
+
+// The nearest entry after or before `from` in the playlist that is there.
+std::optional<int> PipelineDriver::neighbour(int from, int direction) const {
+    const QStringList entries = m_sequence.entries();
+    for (int i = from + direction; i >= 0 && i < entries.size(); i += direction)
+        if (isUsable(entries[i]))
+            return i;
+    return std::nullopt;
+}
+
+void PipelineDriver::stepTo(int direction, Done done) {
+    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening ||
+        !neighbour(m_sequence.current().index, direction)) {
+        done(false);
+        return;
+    }
+    const PlaySequence::Slot current = m_sequence.current();
+    stepFrom(current.index, direction, current, std::move(done));
+}
+
+// Tries the entries from `from` on in that direction; one that fails to open
+// is passed over. `back` is where the step began.
+void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, Done done) {
+    const std::optional<int> to = neighbour(from, direction);
+    if (!to) {
+        beginOpen(back, [this, done](bool opened) {
+            if (!opened) {
+                rewind([done](bool) { done(false); });
+                return;
+            }
+            m_state = MediaPlayer::Stopped;
+            publish();
+            done(false);
+        });
+        return;
+    }
+    beginOpen(PlaySequence::Slot{*to, back.pass}, [this, to, direction, back, done](bool opened) {
+        if (!opened) {
+            stepFrom(*to, direction, back, done);
+            return;
+        }
+        m_state = MediaPlayer::Stopped;
+        publish();
+        done(true);
+    });
 }

@@ -47,6 +47,10 @@ public:
         // a segment, so no element knows a position until the next seek.
         std::optional<double> parkedAtEnd;
         GstElement *clock = nullptr; // for positions, with a reference of its own
+        bool seekable = false;          // the current entry can seek
+        QString entry;                  // the current entry, once it has opened
+        bool hasNext = false;           // an entry to step to after it ...
+        bool hasPrevious = false;       // ... and before it
     };
 
     PipelineDriver(PlaybackThread &thread, Options options);
@@ -65,6 +69,11 @@ public:
     // the current entry is opened again and seeked there, so `done` may
     // learn the outcome later.
     void seek(double seconds, Done done);
+    // Opens the nearest entry after (direction 1) or before (-1) the current
+    // one that opens, stopped at its start; false, with nothing changed,
+    // when there is no such entry, and false with the current one opened
+    // afresh, stopped, when every one of them fails.
+    void stepTo(int direction, Done done);
     void setGain(double gain);
 
 private:
@@ -94,6 +103,8 @@ private:
     bool seekInPlace(double position);
     void watchPlayOut(unsigned serial);
     std::optional<double> entryLength(int index);
+    std::optional<int> neighbour(int from, int direction) const;
+    void stepFrom(int from, int direction, PlaySequence::Slot back, Done done);
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);
@@ -116,6 +127,7 @@ private:
     // entry opens and whenever there is no pipeline.
     // Both read by the streaming thread too.
     std::atomic<bool> m_ready{false};
+    bool m_seekable = false; // of the current entry, asked once it opened
     std::atomic<qint32> m_state{6};
     bool m_buffering = false;
     std::optional<double> m_parkedAtEnd; // as in View

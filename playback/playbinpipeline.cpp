@@ -131,6 +131,17 @@ std::optional<double> PlaybinPipeline::duration() const {
     return double(length) / double(GST_SECOND);
 }
 
+bool PlaybinPipeline::seekable() const {
+    if (!m_playbin)
+        return false;
+    GstQuery *query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    if (gst_element_query(m_playbin, query))
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    gst_query_unref(query);
+    return seekable;
+}
+
 bool PlaybinPipeline::seek(double seconds, bool toTrueEnd) {
     const auto target = gint64(std::llround(seconds * double(GST_SECOND)));
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);

@@ -52,6 +52,8 @@ public:
     bool hasAudio();
     // Seconds of the open stream, when the pipeline knows them.
     std::optional<double> duration() const;
+    // Whether the open stream can be sought in time.
+    bool seekable() const;
     // Flushing, accurate, and waited for; `toTrueEnd` sets the end of the
     // segment to the stream's length (for auparse, which takes an open end
     // for an end at 0).

@@ -8,9 +8,11 @@
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
+#include "knobseek.h"
 #include "line.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "playermenu.h"
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
@@ -19,10 +21,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -84,6 +88,11 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     m_so->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     buildFace();
     buildHiddenMembers();
+    m_knobSeek = new KnobSeek({picMainSkin, Command1, Line1},
+                              {[this] { return m_mp3p->canSeek(); },
+                               [this] { return m_mp3p->duration(); },
+                               [this](double seconds) { seekTo(seconds); }},
+                              this);
     Form_Load();
     startTimers();
 }
@@ -181,6 +190,8 @@ void Form1::buildFace() {
     // scroll bar's controls run the other way by default).
     HScroll1->setInvertedControls(false);
     HScroll1->installEventFilter(this);
+    // The window's own menu, not the bar's, on a right click or the Menu key.
+    HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
     connect(HScroll1, &QScrollBar::sliderMoved, this, &Form1::HScroll1_Scroll);
 
@@ -346,7 +357,58 @@ void Form1::Label8_Click() {
     } else if (Label8->text() == QLatin1String("Loop")) {
         m_mp3p->setPlayCount(1);
         Label8->setText(QStringLiteral("No Loop"));
+    } else {
+        return;
     }
+    emit loopChanged(looping());
+}
+
+bool Form1::looping() const {
+    return Label8->text() == QLatin1String("Loop");
+}
+
+bool Form1::seekTo(double seconds) {
+    if (!std::isfinite(seconds) || !m_mp3p->canSeek())
+        return false;
+    const std::optional<double> duration = m_mp3p->duration();
+    if (!duration || !(*duration > 0))
+        return false;
+    if (!m_mp3p->setPosition(std::clamp(seconds, 0.0, *duration)))
+        return false;
+    emit seeked();
+    return true;
+}
+
+void Form1::nextEntry() {
+    stepEntry(&MediaPlayer::next);
+}
+
+void Form1::previousEntry() {
+    stepEntry(&MediaPlayer::previous);
+}
+
+void Form1::stepEntry(bool (MediaPlayer::*step)()) {
+    const bool playing = m_mp3p->playState() == MediaPlayer::Playing;
+    if (!((*m_mp3p).*step)())
+        return;
+    if (playing)
+        play();
+}
+
+QMenu *Form1::contextMenu() {
+    QMenu *menu = PlayerMenu::create(PlayerMenu::itemsOf(*this), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event) {
+    contextMenu()->popup(event->globalPos());
+    event->accept();
+}
+
+void Form1::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    emit moved(pos());
 }
 
 void Form1::Label18_Click() {
@@ -403,7 +465,19 @@ void Form1::Label19_Click() {
     form3()->show();
 }
 void Form1::Label20_Click() {
-    SkinLoader::load({*m_so, [this] { READER->clear(); },
+    if (SkinLoader::load(skinTarget()))
+        emit skinLoaded(m_so->FileName());
+}
+
+bool Form1::loadSkinFile(const QString &path) {
+    if (!SkinLoader::loadFile(skinTarget(), path, SkinLoader::Apply::WholeOrNothing))
+        return false;
+    emit skinLoaded(path);
+    return true;
+}
+
+SkinLoader::Target Form1::skinTarget() {
+    return {*m_so, [this] { READER->clear(); },
                       [this](SkinLoader::Window w) -> QWidget * {
                           switch (w) {
                           case SkinLoader::Window::Player:
@@ -415,11 +489,12 @@ void Form1::Label20_Click() {
                           }
                           return nullptr;
                       },
-                      [this](const QImage &picture) { setSkinPicture(picture); }});
+                      [this](const QImage &picture) { setSkinPicture(picture); }};
 }
 
 void Form1::HScroll1_Change() {
     sendVolume();
+    emit volumeChanged(HScroll1->value());
 }
 void Form1::HScroll1_Scroll() {
     sendVolume();
@@ -456,12 +531,23 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusOut:
         HScroll1_LostFocus();
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         // A key that types a character also makes a key press of its own.
+        const auto *key = static_cast<QKeyEvent *>(event);
         HScroll1_KeyDown();
-        if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
+        if (!key->text().isEmpty())
             HScroll1_KeyPress();
+        // Home and Shift with an arrow seek, window-wide: the bar would take
+        // them for its own ends and steps. Ignored here, they go on to the
+        // window.
+        if (key->key() == Qt::Key_Home ||
+            ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+             (key->modifiers() & Qt::ShiftModifier))) {
+            event->ignore();
+            return true;
+        }
         break;
+    }
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
             HScroll1_KeyUp();
@@ -503,7 +589,9 @@ void Form1::Timer1_Timer() {
     // Far off the track the knob is out of sight anyway; keep it within
     // what a widget position can hold.
     const float shown = std::isfinite(*left) ? std::clamp(*left, -1.0e6f, 1.0e6f) : 1.0e6f;
-    Command1->move(qRound(shown), Command1->y());
+    // A knob held by the mouse stays under it.
+    if (!m_knobSeek->held())
+        Command1->move(qRound(shown), Command1->y());
     Label7->setText(PlaybackMonitor::counterText(*p, *d));
     Label17->setText(Label7->text());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bindings.h"
+#include "skinloader.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,7 +25,9 @@ class CurrentSongTags;
 class DragLabel;
 class Form2;
 class Form3;
+class KnobSeek;
 class Line;
+class Remembering;
 class PictureBox;
 class Shape;
 
@@ -78,6 +81,25 @@ public:
     // The knob's left edge as last computed, before rounding to a pixel.
     float knobLeft() const { return m_knobLeft; }
 
+    // Moves playback to that many seconds, held within the song; nothing
+    // happens (false) while the open file cannot seek or has no length.
+    // seeked() follows every seek.
+    bool seekTo(double seconds);
+    // The loop label reads "Loop".
+    bool looping() const;
+    // Loads a skin file as "Skin" does once its dialog gave that file, but
+    // only when all of it can be applied: a file or picture that is gone
+    // leaves the window as it is. Without a message either way.
+    bool loadSkinFile(const QString &path);
+    // Remembering between runs, offered in the window's menu; none in
+    // windows made without it.
+    void setRemembering(Remembering *remembering) { m_remembering = remembering; }
+    Remembering *remembering() const { return m_remembering; }
+    // The window's menu (right button, Menu key): every command of its
+    // labels and a few more. A new one each time; it deletes itself once
+    // closed.
+    class QMenu *contextMenu();
+
     // The picture the window starts with.
     static QImage builtInPicture();
 
@@ -111,8 +133,23 @@ public slots:
     void Timer2_Timer(); // status tick
     void Timer3_Timer(); // tag tick
 
+    // Within an opened playlist: the entry after (before) the current one
+    // that can be played; it plays if the window was playing, and waits at
+    // its start otherwise. Nothing happens when there is none.
+    void nextEntry();
+    void previousEntry();
+
+signals:
+    void seeked();
+    void skinLoaded(const QString &file); // a skin load that did every step
+    void volumeChanged(int value);        // the volume bar moved
+    void loopChanged(bool looping);
+    void moved(QPoint position);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void Form_Load();
@@ -123,6 +160,8 @@ private:
     void sendVolume();
     void play();
     void endProgram();
+    void stepEntry(bool (MediaPlayer::*step)());
+    SkinLoader::Target skinTarget();
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
@@ -134,6 +173,8 @@ private:
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
     QPointer<Form2> m_form2;                   // gone once its "X" discarded it
     QPointer<Form3> m_form3;                   // likewise
+    KnobSeek *m_knobSeek = nullptr;
+    Remembering *m_remembering = nullptr;
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"

@@ -6,6 +6,8 @@
 #include "playerdesktop.h"
 #include "playerwindowcontrol.h"
 #include "realbindings.h"
+#include "rememberedsettings.h"
+#include "remembering.h"
 #include "startplaylist.h"
 
 #include <QApplication>
@@ -49,6 +51,11 @@ int main(int argc, char **argv) {
     PlayerDesktop desktop(control, control.desktopWindow());
     desktop.integrate();
     decoders.join();
+    // Settings are looked at only if the user once asked for them to be
+    // kept; what was kept is on the window before it first shows.
+    kovra::RememberedSettings settings;
+    kovra::Remembering remembering(form, settings);
+    remembering.applyAtStart();
     form.show();
     // Once the window is up, as if its Open had been confirmed with the file.
     if (toOpen)

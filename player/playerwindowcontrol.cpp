@@ -5,7 +5,16 @@
 
 namespace kovra {
 
-PlayerWindowControl::PlayerWindowControl(Form1 &form) : m_form(form) {}
+PlayerWindowControl::PlayerWindowControl(Form1 &form) : m_form(form) {
+    m_seeked = QObject::connect(&form, &Form1::seeked, [this] {
+        if (m_seekListener)
+            m_seekListener();
+    });
+}
+
+PlayerWindowControl::~PlayerWindowControl() {
+    QObject::disconnect(m_seeked);
+}
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
     return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
@@ -39,12 +48,49 @@ MediaControl::Track PlayerWindowControl::track() {
     return track;
 }
 
+QString PlayerWindowControl::playlistEntry() {
+    const QString entry = m_form.mp3p().currentEntry();
+    return entry == m_form.currentFile() ? QString() : entry;
+}
+
 std::optional<double> PlayerWindowControl::position() {
     return m_form.mp3p().position();
 }
 
 int PlayerWindowControl::volume() {
     return m_form.volume();
+}
+
+bool PlayerWindowControl::looping() {
+    return m_form.looping();
+}
+
+bool PlayerWindowControl::canSeek() {
+    return m_form.mp3p().canSeek();
+}
+
+bool PlayerWindowControl::canGoNext() {
+    return m_form.mp3p().hasNext();
+}
+
+bool PlayerWindowControl::canGoPrevious() {
+    return m_form.mp3p().hasPrevious();
+}
+
+void PlayerWindowControl::seekTo(double seconds) {
+    m_form.seekTo(seconds);
+}
+
+void PlayerWindowControl::next() {
+    m_form.nextEntry();
+}
+
+void PlayerWindowControl::previous() {
+    m_form.previousEntry();
+}
+
+void PlayerWindowControl::setSeekListener(SeekListener listener) {
+    m_seekListener = std::move(listener);
 }
 
 void PlayerWindowControl::open() {

@@ -3,6 +3,8 @@
 #include "mediacontrol.h"
 #include "playerdesktop.h"
 
+#include <QMetaObject>
+
 namespace kovra {
 
 class Form1;
@@ -13,6 +15,9 @@ class Form1;
 class PlayerWindowControl : public MediaControl {
 public:
     explicit PlayerWindowControl(Form1 &form);
+    ~PlayerWindowControl() override;
+    PlayerWindowControl(const PlayerWindowControl &) = delete;
+    PlayerWindowControl &operator=(const PlayerWindowControl &) = delete;
 
     // The window's parts the desktop works on: the window itself, the
     // displays it describes and the status tick.
@@ -20,8 +25,13 @@ public:
 
     std::optional<qint32> playState() override;
     Track track() override;
+    QString playlistEntry() override;
     std::optional<double> position() override;
     int volume() override;
+    bool looping() override;
+    bool canSeek() override;
+    bool canGoNext() override;
+    bool canGoPrevious() override;
     void open() override;
     void openFile(const QString &path) override;
     void play() override;
@@ -29,11 +39,17 @@ public:
     void stop() override;
     void toggleLoop() override;
     void stepVolume(int steps) override;
+    void seekTo(double seconds) override;
+    void next() override;
+    void previous() override;
     void raise() override;
     void quit() override;
+    void setSeekListener(SeekListener listener) override;
 
 private:
     Form1 &m_form;
+    SeekListener m_seekListener;
+    QMetaObject::Connection m_seeked;
 };
 
 } // namespace kovra

@@ -200,17 +200,30 @@ bool SkinLoader::load(const Target &target) {
         target.clearBuffer();
     if (!target.dialog.ShowOpen())
         return false;
+    return loadFile(target, target.dialog.FileName(), Apply::AsFarAsItGoes);
+}
+
+bool SkinLoader::loadFile(const Target &target, const QString &path, Apply apply) {
     QString error;
-    const std::optional<SkinSlices> slices = SliceSkinText(target.dialog.FileName(), &error);
+    const std::optional<SkinSlices> slices = SliceSkinText(path, &error);
     if (!slices) {
-        qCWarning(kovraSkins).noquote()
-            << "The skin file" << target.dialog.FileName() << "was not read:" << error;
+        qCWarning(kovraSkins).noquote() << "The skin file" << path << "was not read:" << error;
         return false;
     }
-    qCDebug(kovraSkins).noquote() << "Applying the skin" << target.dialog.FileName();
+    qCDebug(kovraSkins).noquote() << "Applying the skin" << path;
+    QImage picture;
+    if (apply == Apply::WholeOrNothing) {
+        // Everything that can fail, before anything changes.
+        if (!colorOf(slices->foreground) || !colorOf(slices->background))
+            return false;
+        picture = loadPicture(slices->pictureName);
+        if (picture.isNull())
+            return false;
+    }
     if (!restyle(slices->foreground, slices->background, target.windowFor))
         return false;
-    const QImage picture = loadPicture(slices->pictureName);
+    if (picture.isNull())
+        picture = loadPicture(slices->pictureName);
     if (picture.isNull())
         return false;
     target.setPicture(picture);

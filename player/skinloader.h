@@ -41,6 +41,10 @@ public:
     // picture. Stops silently at the first step that fails, keeping what it
     // did; true when every step was done.
     static bool load(const Target &target);
+    // The steps after the dialog, for a file chosen already: as far as they
+    // go, as "Skin" does, or only when every one of them can be done.
+    enum class Apply { AsFarAsItGoes, WholeOrNothing };
+    static bool loadFile(const Target &target, const QString &path, Apply apply);
 
     // Every colour assignment of a skin load, in order.
     static const QList<Row> &rows();

@@ -1,5 +1,6 @@
 #include "draglabel.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -30,6 +31,14 @@ void DragLabel::mouseMoveEvent(QMouseEvent *event) {
 void DragLabel::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     m_following = false;
+}
+
+void DragLabel::contextMenuEvent(QContextMenuEvent *event) {
+    // The Menu key still opens the window's menu from here.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace kovra

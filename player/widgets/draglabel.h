@@ -24,6 +24,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A right-button press here moves the window; the window's menu, which
+    // the same press would open, stays closed.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_following = false;

@@ -63,6 +63,35 @@ TEST_F(KeysFixture, ShortcutsWithModifiersAndRepeatsAreLeftAlone) {
 TEST_F(KeysFixture, HeldArrowsKeepSteppingTheVolume) {
     press(Qt::Key_Left);
     press(Qt::Key_Left, Qt::NoModifier, true);
-    press(Qt::Key_Right, Qt::ShiftModifier, true);
+    press(Qt::Key_Right, Qt::NoModifier, true);
     EXPECT_EQ(control.calls, (QStringList{"volume -1", "volume -1", "volume 1"}));
+}
+
+TEST_F(KeysFixture, ShiftArrowsSeekFiveSecondsHomeToTheStartNAndPStep) {
+    control.pos = 12.5;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+        const char *command;
+    } cases[] = {
+        {Qt::Key_Right, Qt::ShiftModifier, false, "seek 17.5"},
+        {Qt::Key_Left, Qt::ShiftModifier, false, "seek 7.5"},
+        {Qt::Key_Left, Qt::ShiftModifier, true, "seek 7.5"}, // held, it keeps seeking
+        {Qt::Key_Home, Qt::NoModifier, false, "seek 0"},
+        {Qt::Key_N, Qt::NoModifier, false, "next"},
+        {Qt::Key_P, Qt::NoModifier, false, "previous"},
+    };
+    for (const Case &c : cases) {
+        control.calls.clear();
+        EXPECT_TRUE(press(c.key, c.modifiers, c.repeat)) << c.command;
+        EXPECT_EQ(control.calls, QStringList{c.command});
+    }
+    control.calls.clear();
+    EXPECT_FALSE(press(Qt::Key_N, Qt::NoModifier, true));
+    EXPECT_FALSE(press(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier));
+    // Without a position there is nothing to count five seconds from.
+    control.pos.reset();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(control.calls.isEmpty()) << control.calls.join(',').toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QDBusObjectPath>
 #include <QSignalSpy>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -153,4 +154,145 @@ TEST(MprisRootTest, NamesEveryKindOpenTakes) {
     for (const char *type : {"audio/flac", "audio/ogg", "audio/x-vorbis+ogg", "audio/opus",
                              "audio/mp4", "audio/x-m4a"})
         EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
+}
+
+TEST_F(MprisFixture, VolumeWritesStepTheBarToTheNearestDecibelWithinItsRange) {
+    struct Case {
+        double volume;
+        int scroll; // where the bar stands before
+        QStringList calls;
+    } cases[] = {
+        {0.5, -5, {"volume -1"}},   // -6.02 dB
+        {1.0, -5, {"volume 4"}},    // 0 dB is past the bar's top, -1
+        {3.0, -5, {"volume 4"}},    // louder than full scale: the top too
+        {0.1, -5, {"volume -15"}},  // -20 dB
+        {0.0, -5, {"volume -45"}},  // silence: the bottom, -50
+        {-2.0, -20, {"volume -30"}},
+        {0.001, -50, {}},           // -60 dB, and the bar is already at the bottom
+        {0.5623, -5, {}},           // -5.0 dB, where it stands
+        {std::nan(""), -5, {}},
+    };
+    for (const Case &c : cases) {
+        control.calls.clear();
+        control.scroll = c.scroll;
+        player->setVolume(c.volume);
+        EXPECT_EQ(control.calls, c.calls) << c.volume;
+    }
+    // The setter's property is the one on the bus.
+    control.calls.clear();
+    control.scroll = -5;
+    EXPECT_TRUE(player->setProperty("Volume", 0.5));
+    EXPECT_EQ(control.calls, QStringList{"volume -1"});
+}
+
+TEST_F(MprisFixture, LoopStatusFollowsTheLoopLabelBothWays) {
+    QSignalSpy spy(player, &MprisPlayer::propertiesChanged);
+    player->refresh();
+    EXPECT_EQ(player->loopStatus(), "None");
+    control.loop = true;
+    EXPECT_EQ(player->refresh().value("LoopStatus").toString(), "Track");
+
+    struct Case {
+        bool looping;
+        QString status;
+        QStringList calls;
+    } cases[] = {
+        {false, "Track", {"loop"}}, {true, "None", {"loop"}},  {true, "Track", {}},
+        {false, "None", {}},        {false, "Playlist", {}},   {true, "none", {}},
+    };
+    for (const Case &c : cases) {
+        control.calls.clear();
+        control.loop = c.looping;
+        EXPECT_TRUE(player->setProperty("LoopStatus", c.status));
+        EXPECT_EQ(control.calls, c.calls) << c.status.toStdString() << " " << c.looping;
+    }
+    EXPECT_GE(spy.count(), 2);
+}
+
+TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
+    control.current = {"/music/a.mp3", "", "", "", 200.0, 0, ""};
+    control.pos = 50;
+    player->refresh();
+    const QDBusObjectPath current(trackId(player->metadata()));
+    struct Case {
+        bool seekable;
+        std::function<void(MprisPlayer &)> method;
+        QStringList calls;
+    } cases[] = {
+        {true, [](MprisPlayer &p) { p.Seek(5000000); }, {"seek 55"}},
+        {true, [](MprisPlayer &p) { p.Seek(-20500000); }, {"seek 29.5"}},
+        {true, [](MprisPlayer &p) { p.Seek(-60000000); }, {"seek 0"}},
+        {true, [](MprisPlayer &p) { p.Seek(151000000); }, {"next"}}, // past the end
+        {false, [](MprisPlayer &p) { p.Seek(5000000); }, {}},
+        {true, [&](MprisPlayer &p) { p.SetPosition(current, 3000000); }, {"seek 3"}},
+        {true, [&](MprisPlayer &p) { p.SetPosition(current, 200000000); }, {"seek 200"}},
+        {true, [&](MprisPlayer &p) { p.SetPosition(current, 200000001); }, {}},
+        {true, [&](MprisPlayer &p) { p.SetPosition(current, -1); }, {}},
+        {false, [&](MprisPlayer &p) { p.SetPosition(current, 3000000); }, {}},
+        {true,
+         [](MprisPlayer &p) { p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000); },
+         {}},
+    };
+    for (const Case &c : cases) {
+        control.calls.clear();
+        control.seekable = c.seekable;
+        c.method(*player);
+        EXPECT_EQ(control.calls, c.calls) << control.calls.join(',').toStdString();
+    }
+
+    // Another file makes the id the desktop still holds a stale one.
+    control.calls.clear();
+    control.current.file = "/music/b.mp3";
+    player->SetPosition(current, 3000000);
+    EXPECT_TRUE(control.calls.isEmpty()) << control.calls.join(',').toStdString();
+}
+
+TEST_F(MprisFixture, EverySeekIsAnnouncedWithTheNewPosition) {
+    QSignalSpy seeked(player, &MprisPlayer::Seeked);
+    ASSERT_TRUE(control.seekListener);
+    control.pos = 42.25;
+    control.seekListener();
+    ASSERT_EQ(seeked.count(), 1);
+    EXPECT_EQ(seeked.first().first().toLongLong(), 42250000LL);
+}
+
+TEST_F(MprisFixture, WhatCanBeDoneIsAnnouncedWhenItChanges) {
+    player->refresh();
+    EXPECT_FALSE(player->canSeek());
+    EXPECT_FALSE(player->canGoNext());
+    control.seekable = true;
+    control.hasNext = true;
+    EXPECT_EQ(player->refresh().keys(), (QStringList{"CanGoNext", "CanSeek"}));
+    EXPECT_TRUE(player->canSeek());
+    control.hasNext = false;
+    control.hasPrevious = true;
+    EXPECT_EQ(player->refresh().keys(), (QStringList{"CanGoNext", "CanGoPrevious"}));
+    EXPECT_TRUE(player->canGoPrevious());
+
+    control.calls.clear();
+    player->Next();
+    player->Previous();
+    EXPECT_EQ(control.calls, (QStringList{"next", "previous"}));
+}
+
+TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
+    control.current = {"/music/list.m3u", "Text4", "Text3", "Text1", 20.0, 3, "/cache/c.png"};
+    control.entry = "/music/one.wav";
+    player->refresh();
+    const QVariantMap first = player->metadata();
+    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/list.m3u");
+    EXPECT_EQ(first.value("xesam:title").toString(), "one.wav") << "the playlist's tag is not its";
+    EXPECT_FALSE(first.contains("xesam:artist"));
+    EXPECT_FALSE(first.contains("xesam:trackNumber"));
+    EXPECT_FALSE(first.contains("mpris:artUrl"));
+
+    control.entry = "/music/two.wav";
+    EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
+    EXPECT_NE(trackId(player->metadata()), trackId(first));
+    EXPECT_EQ(player->metadata().value("xesam:title").toString(), "two.wav");
+
+    control.calls.clear();
+    control.seekable = true;
+    player->SetPosition(QDBusObjectPath(trackId(first)), 1000000);
+    EXPECT_TRUE(control.calls.isEmpty()) << "the first entry's id is stale now";
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -104,7 +105,12 @@ TEST(QtCommonDialogFile, SaveOffersFiltersAndNameAndTakesTypedNameAsIs) {
         filters = d->nameFilters();
         selectedFilter = d->selectedNameFilter();
         offered = d->selectedFiles().value(0);
-        d->selectFile(typed);
+        // Typed into the name box, as a user does. selectFile() would leave
+        // the box alone once it has the focus, which a dialog shown before
+        // in the same process gives it at once.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
         QMetaObject::invokeMethod(d, "accept");
     });
     EXPECT_TRUE(dialog.ShowSave());

@@ -176,3 +176,54 @@ TEST_F(GstPlaylist, StopRewindsAndPlayCountRepeatsTheList) {
 }
 
 } // namespace
+
+TEST_F(GstPlaylist, StepsToTheNeighbouringPlayableEntryStoppedAtItsStart) {
+    copy("tone-1s.wav", "one.wav");
+    copy("tone-2s.wav", "two.wav");
+    copy("tone-3s.wav", "three.wav");
+    copy("random.bin", "broken.wav");
+    ASSERT_TRUE(m_player.setFileName(
+        playlist("one.wav\nmissing.wav\nbroken.wav\ntwo.wav\nthree.wav\n")));
+    EXPECT_FALSE(m_player.hasPrevious());
+    EXPECT_FALSE(m_player.previous()) << "nothing before the first entry";
+    EXPECT_TRUE(m_player.hasNext());
+    ASSERT_TRUE(m_player.play());
+    // Over the missing entry and the one that does not decode.
+    ASSERT_TRUE(m_player.next());
+    EXPECT_EQ(m_player.currentEntry(), path("two.wav"));
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+    EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.05);
+    EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
+    ASSERT_TRUE(m_player.next());
+    EXPECT_EQ(m_player.currentEntry(), path("three.wav"));
+    EXPECT_FALSE(m_player.hasNext());
+    // Past the last entry nothing changes, playing or not.
+    ASSERT_TRUE(m_player.play());
+    QThread::msleep(200);
+    EXPECT_FALSE(m_player.next());
+    EXPECT_EQ(m_player.currentEntry(), path("three.wav"));
+    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_GT(m_player.position().value_or(-1), 0.1);
+    ASSERT_TRUE(m_player.previous());
+    EXPECT_EQ(m_player.currentEntry(), path("two.wav"));
+    // The broken entry counts as one that exists: stepping back finds it
+    // cannot open and goes on to the first.
+    ASSERT_TRUE(m_player.previous());
+    EXPECT_EQ(m_player.currentEntry(), path("one.wav"));
+    EXPECT_FALSE(m_player.hasPrevious());
+}
+
+TEST_F(GstPlaylist, SeeksWithinEveryKindThatSeeks) {
+    for (const char *fixture : {"tone-3s.wav", "tone-3s-cbr.mp3", "tone-3s-vbr.mp3", "tone-3s.au"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_TRUE(m_player.setFileName(mediaFile(fixture)));
+        EXPECT_TRUE(m_player.canSeek());
+        EXPECT_EQ(m_player.currentEntry(), mediaFile(fixture));
+        EXPECT_FALSE(m_player.hasNext()) << "a single file has no neighbours";
+        ASSERT_TRUE(m_player.setPosition(2.0));
+        EXPECT_NEAR(m_player.position().value_or(-1), 2.0, 0.05);
+    }
+    GstMediaPlayer closed;
+    EXPECT_FALSE(closed.canSeek());
+    EXPECT_EQ(closed.currentEntry(), QString());
+}

@@ -11,14 +11,25 @@
 struct FakeMediaControl : MediaControl {
     std::optional<qint32> state = MediaPlayer::NoFile;
     Track current;
+    QString entry; // of a playlist
     std::optional<double> pos;
     int scroll = -5;
+    bool loop = false;
+    bool seekable = false;
+    bool hasNext = false;
+    bool hasPrevious = false;
+    SeekListener seekListener;
     QStringList calls;
 
     std::optional<qint32> playState() override { return state; }
     Track track() override { return current; }
+    QString playlistEntry() override { return entry; }
     std::optional<double> position() override { return pos; }
     int volume() override { return scroll; }
+    bool looping() override { return loop; }
+    bool canSeek() override { return seekable; }
+    bool canGoNext() override { return hasNext; }
+    bool canGoPrevious() override { return hasPrevious; }
     void open() override { calls << "open"; }
     void openFile(const QString &path) override { calls << "open " + path; }
     void play() override { calls << "play"; }
@@ -26,6 +37,10 @@ struct FakeMediaControl : MediaControl {
     void stop() override { calls << "stop"; }
     void toggleLoop() override { calls << "loop"; }
     void stepVolume(int steps) override { calls << QStringLiteral("volume %1").arg(steps); }
+    void seekTo(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
+    void next() override { calls << "next"; }
+    void previous() override { calls << "previous"; }
     void raise() override { calls << "raise"; }
     void quit() override { calls << "quit"; }
+    void setSeekListener(SeekListener listener) override { seekListener = std::move(listener); }
 };

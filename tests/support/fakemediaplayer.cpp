@@ -12,6 +12,7 @@ bool FakeMediaPlayer::setFileName(const QString &fileName) {
         return false;
     m_state->fileName = fileName;
     m_state->position = 0;
+    m_state->entry = 0;
     if (m_state->durations.contains(fileName))
         m_state->duration = m_state->durations.value(fileName);
     m_state->playState = Stopped;
@@ -76,4 +77,49 @@ std::optional<qint32> FakeMediaPlayer::playState() {
     if (m_state->fail.contains(QStringLiteral("playState")))
         return std::nullopt;
     return m_state->playState;
+}
+
+bool FakeMediaPlayer::canSeek() {
+    return m_state->playState != NoFile && m_state->seekable;
+}
+
+std::optional<int> FakeMediaPlayer::neighbour(int direction) const {
+    for (int i = m_state->entry + direction; i >= 0 && i < m_state->entries.size(); i += direction)
+        if (m_state->entries[i])
+            return i;
+    return std::nullopt;
+}
+
+bool FakeMediaPlayer::hasNext() {
+    return neighbour(1).has_value();
+}
+
+bool FakeMediaPlayer::hasPrevious() {
+    return neighbour(-1).has_value();
+}
+
+bool FakeMediaPlayer::step(const QString &op, int direction) {
+    const std::optional<int> to = neighbour(direction);
+    if (!record(op, to ? QString::number(*to) : QString()) || !to)
+        return false;
+    m_state->entry = *to;
+    m_state->position = 0;
+    m_state->playState = Stopped;
+    return true;
+}
+
+bool FakeMediaPlayer::next() {
+    return step(QStringLiteral("next"), 1);
+}
+
+bool FakeMediaPlayer::previous() {
+    return step(QStringLiteral("previous"), -1);
+}
+
+QString FakeMediaPlayer::currentEntry() {
+    if (m_state->playState == NoFile)
+        return {};
+    if (m_state->entries.isEmpty())
+        return m_state->fileName;
+    return m_state->fileName + QStringLiteral("#%1").arg(m_state->entry);
 }

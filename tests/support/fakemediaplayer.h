@@ -3,6 +3,7 @@
 #include "mediaplayer.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,11 @@ public:
         QString fileName;
         qint32 volume = 0;
         qint32 playCount = 1;
+        bool seekable = true;
+        // The open playlist's entries as the player sees them: true for one
+        // that can be played. Empty for a single file.
+        QList<bool> entries;
+        int entry = 0; // the current one
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
@@ -36,10 +42,18 @@ public:
     bool setPlayCount(qint32 count) override;
     bool setVolume(qint32 volume) override;
     std::optional<qint32> playState() override;
+    bool canSeek() override;
+    bool hasNext() override;
+    bool hasPrevious() override;
+    bool next() override;
+    bool previous() override;
+    QString currentEntry() override;
 
     State &state() { return *m_state; }
 
 private:
     bool record(const QString &op, const QString &args = QString());
+    std::optional<int> neighbour(int direction) const;
+    bool step(const QString &op, int direction);
     std::shared_ptr<State> m_state;
 };

@@ -1,0 +1,70 @@
+#include "knobseek.h"
+
+#include "line.h"
+#include "seektrack.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+
+namespace kovra {
+
+KnobSeek::KnobSeek(const Parts &parts, Player player, QObject *parent)
+    : QObject(parent), m_parts(parts), m_player(std::move(player)) {
+    // Presses on the knob reach the face, which is watched here.
+    m_parts.knob->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_parts.face->installEventFilter(this);
+}
+
+bool KnobSeek::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_parts.face)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return press(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        if (!m_held)
+            return false;
+        follow(static_cast<QMouseEvent *>(event)->position().x());
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_held || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_held = false;
+        seekAt(static_cast<QMouseEvent *>(event)->position().x());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KnobSeek::press(const QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_player.canSeek())
+        return false;
+    const QPoint at = event->position().toPoint();
+    const QRect knob = m_parts.knob->geometry();
+    if (knob.contains(at)) {
+        m_held = true;
+        follow(at.x());
+        return true;
+    }
+    const Line &track = *m_parts.track;
+    const QRect along(QPoint(track.x1(), knob.top()), QPoint(track.x2(), knob.bottom()));
+    if (!along.contains(at))
+        return false;
+    seekAt(at.x());
+    return true;
+}
+
+void KnobSeek::follow(double x) {
+    const SeekTrack track(m_parts.track->x1(), m_parts.track->x2());
+    m_parts.knob->move(int(std::lround(track.knobLeftAt(x))), m_parts.knob->y());
+}
+
+void KnobSeek::seekAt(double x) {
+    const SeekTrack track(m_parts.track->x1(), m_parts.track->x2());
+    if (const std::optional<double> seconds = track.positionAt(x, m_player.duration()))
+        m_player.seekTo(*seconds);
+}
+
+} // namespace kovra

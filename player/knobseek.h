@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class QMouseEvent;
+class QWidget;
+
+namespace kovra {
+
+class Line;
+
+// Seeking with the mouse on the player's face: a left-button press on the
+// knob's track (Line1's X1 to X2, over the knob's height) moves playback to
+// that point at once; a press on the knob itself holds it, the knob follows
+// the mouse along the track, and letting it go moves playback there. While
+// the file cannot seek, presses are left to the face.
+class KnobSeek : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        QWidget *face;  // the picture box the knob and the track lie on
+        QWidget *knob;  // Command1
+        const Line *track; // Line1
+    };
+    struct Player {
+        std::function<bool()> canSeek;
+        std::function<std::optional<double>()> duration;
+        std::function<void(double seconds)> seekTo;
+    };
+
+    KnobSeek(const Parts &parts, Player player, QObject *parent = nullptr);
+
+    // True from a press on the knob until the button is let go; the
+    // position tick leaves the knob alone meanwhile.
+    bool held() const { return m_held; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool press(const QMouseEvent *event);
+    void follow(double x);
+    void seekAt(double x);
+
+    Parts m_parts;
+    Player m_player;
+    bool m_held = false;
+};
+
+} // namespace kovra

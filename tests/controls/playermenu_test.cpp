@@ -1,0 +1,175 @@
+// The player window's menu on the fakes: what it offers when, that each
+// item does what a click on its label does, and which presses open it.
+#include "clicklabel.h"
+#include "fakebindings.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form3.h"
+#include "qtprint.h"
+#include "rememberedsettings.h"
+#include "remembering.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kovra;
+
+namespace {
+
+QStringList texts(QMenu *menu) {
+    QStringList names;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            names << action->text();
+    return names;
+}
+
+QAction *item(QMenu *menu, const QString &text) {
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return nullptr;
+}
+
+// What a command left behind, on the fakes and the window.
+QString outcome(FakeBindings &fake, Form1 &form) {
+    QStringList parts = fake.player("mp3p").calls;
+    parts << "open dialog " + QString::number(fake.dialog("CommonDialog1").shows.size())
+          << "skin dialog " + QString::number(fake.dialog("so").shows.size())
+          << "loop " + form.findChild<QLabel *>("Label8")->text();
+    for (const FakeMessageBox::Message &m : fake.messages().messages())
+        parts << "message " + m.title;
+    if (form.windowState() & Qt::WindowMinimized)
+        parts << "minimised";
+    if (!form.isVisible())
+        parts << "closed";
+    if (form.form3(false) && form.form3(false)->isVisible())
+        parts << "playlist editor";
+    return parts.join(", ");
+}
+
+struct PlayerMenuTest : ::testing::Test {
+    void SetUp() override { Fonts::install(); }
+
+    // A window playing a song, as each command below finds it.
+    static std::unique_ptr<Form1> playingWindow(FakeBindings &fake) {
+        auto form = std::make_unique<Form1>(fake);
+        form->show();
+        fake.player("mp3p").durations["/m/a.mp3"] = 100;
+        form->openFile("/m/a.mp3");
+        fake.player("mp3p").calls.clear();
+        return form;
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
+    FakeBindings fake;
+    auto form = playingWindow(fake);
+    const QStringList commands{"Open",  "Play", "Pause", "Resume", "Stop", "Loop", "ID3 Tags",
+                               "Playlist Editor", "Skin", "About", "Minimise", "Exit"};
+    QMenu *menu = form->contextMenu();
+    EXPECT_EQ(texts(menu), commands);
+    EXPECT_TRUE(item(menu, "Loop")->isCheckable());
+    EXPECT_FALSE(item(menu, "Loop")->isChecked());
+    delete menu;
+
+    form->Label8_Click();
+    FakeMediaPlayer::State &player = fake.player("mp3p");
+    player.entries = {true, true, false};
+    struct Case {
+        int entry;
+        QStringList steps;
+    } cases[] = {{0, {"Next"}}, {1, {"Previous"}}, {2, {"Previous"}}};
+    for (const Case &c : cases) {
+        player.entry = c.entry;
+        menu = form->contextMenu();
+        QStringList expected = commands;
+        for (const QString &step : c.steps)
+            expected.insert(expected.indexOf("ID3 Tags"), step);
+        EXPECT_EQ(texts(menu), expected) << c.entry;
+        EXPECT_TRUE(item(menu, "Loop")->isChecked()) << "the loop label reads Loop";
+        delete menu;
+    }
+
+    QTemporaryDir dir;
+    RememberedSettings settings(dir.filePath("kovra.conf"));
+    Remembering remembering(*form, settings);
+    menu = form->contextMenu();
+    ASSERT_EQ(texts(menu).size(), commands.size() + 2);
+    QAction *remember = item(menu, "Remember Skin and Volume");
+    ASSERT_TRUE(remember);
+    EXPECT_TRUE(remember->isCheckable());
+    EXPECT_FALSE(remember->isChecked());
+    delete menu;
+}
+
+TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
+    const std::pair<const char *, const char *> pairs[] = {
+        {"Open", "Label1"},        {"Play", "Label4"},   {"Pause", "Label2"},
+        {"Resume", "Label3"},      {"Stop", "Label5"},   {"Loop", "Label8"},
+        {"ID3 Tags", "Label15"},   {"Skin", "Label20"},  {"Playlist Editor", "Label19"},
+        {"About", "Question"},     {"Minimise", "Label18"}, {"Exit", "Label11"},
+    };
+    FakeBindings untouched;
+    const QString idle = outcome(untouched, *playingWindow(untouched));
+    for (const auto &[text, label] : pairs) {
+        FakeBindings byMenu;
+        auto menuWindow = playingWindow(byMenu);
+        QMenu *menu = menuWindow->contextMenu();
+        item(menu, text)->trigger();
+        const QString fromMenu = outcome(byMenu, *menuWindow);
+
+        FakeBindings byLabel;
+        auto labelWindow = playingWindow(byLabel);
+        labelWindow->findChild<ClickLabel *>(label)->click();
+        const QString fromLabel = outcome(byLabel, *labelWindow);
+        EXPECT_EQ(fromMenu, fromLabel) << text;
+        EXPECT_NE(fromMenu, idle) << text << " did nothing";
+    }
+}
+
+TEST_F(PlayerMenuTest, StepsRunNextAndPrevious) {
+    FakeBindings fake;
+    auto form = playingWindow(fake);
+    FakeMediaPlayer::State &player = fake.player("mp3p");
+    player.entries = {true, true, true};
+    player.entry = 1;
+    item(form->contextMenu(), "Next")->trigger();
+    item(form->contextMenu(), "Previous")->trigger();
+    EXPECT_EQ(player.calls, (QStringList{"next(2)", "play()", "previous(1)", "play()"}));
+}
+
+TEST_F(PlayerMenuTest, OpensOnTheFaceAndFromTheMenuKeyButNotOnTheTitle) {
+    FakeBindings fake;
+    auto form = playingWindow(fake);
+    struct Case {
+        const char *widget;
+        QContextMenuEvent::Reason reason;
+        bool opens;
+    } cases[] = {
+        {"picMainSkin", QContextMenuEvent::Mouse, true},
+        {"Label9", QContextMenuEvent::Mouse, true},
+        {"HScroll1", QContextMenuEvent::Mouse, true},    // the window's menu, not the bar's
+        {"HScroll1", QContextMenuEvent::Keyboard, true}, // the Menu key where the focus is
+        {"DragDrop", QContextMenuEvent::Keyboard, true},
+        {"DragDrop", QContextMenuEvent::Mouse, false}, // the right button moves the window there
+    };
+    for (const Case &c : cases) {
+        QWidget *target = form->findChild<QWidget *>(c.widget);
+        ASSERT_TRUE(target) << c.widget;
+        QContextMenuEvent event(c.reason, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(target, &event);
+        QMenu *menu = form->findChild<QMenu *>("PlayerMenu");
+        EXPECT_EQ(menu && menu->isVisible(), c.opens) << c.widget << " " << int(c.reason);
+        delete menu;
+    }
+}
