@@ -14,6 +14,7 @@
 #include "playbackmonitor.h"
 #include "playermenu.h"
 #include "regionfrompicture.h"
+#include "scrollbarevents.h"
 #include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
@@ -189,7 +190,20 @@ void Form1::buildFace() {
     // Left arrow and wheel down turn the volume down, as on a slider (a
     // scroll bar's controls run the other way by default).
     HScroll1->setInvertedControls(false);
-    HScroll1->installEventFilter(this);
+    // Home and Shift with an arrow seek, window-wide: the bar would take
+    // them for its own ends and steps.
+    auto *barEvents = new ScrollBarEvents(HScroll1, [](const QKeyEvent &key) {
+        return key.key() == Qt::Key_Home ||
+               ((key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) &&
+                (key.modifiers() & Qt::ShiftModifier));
+    });
+    connect(barEvents, &ScrollBarEvents::gotFocus, this, &Form1::HScroll1_GotFocus);
+    connect(barEvents, &ScrollBarEvents::lostFocus, this, &Form1::HScroll1_LostFocus);
+    connect(barEvents, &ScrollBarEvents::keyDown, this, &Form1::HScroll1_KeyDown);
+    connect(barEvents, &ScrollBarEvents::keyPress, this, &Form1::HScroll1_KeyPress);
+    connect(barEvents, &ScrollBarEvents::keyUp, this, &Form1::HScroll1_KeyUp);
+    connect(barEvents, &ScrollBarEvents::dragOver, this, &Form1::HScroll1_DragOver);
+    connect(barEvents, &ScrollBarEvents::dragDrop, this, &Form1::HScroll1_DragDrop);
     // The window's own menu, not the bar's, on a right click or the Menu key.
     HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
@@ -519,53 +533,6 @@ void Form1::HScroll1_DragDrop() {
 }
 void Form1::HScroll1_DragOver() {
     sendVolume();
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != HScroll1)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        HScroll1_GotFocus();
-        break;
-    case QEvent::FocusOut:
-        HScroll1_LostFocus();
-        break;
-    case QEvent::KeyPress: {
-        // A key that types a character also makes a key press of its own.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        HScroll1_KeyDown();
-        if (!key->text().isEmpty())
-            HScroll1_KeyPress();
-        // Home and Shift with an arrow seek, window-wide: the bar would take
-        // them for its own ends and steps. Ignored here, they go on to the
-        // window.
-        if (key->key() == Qt::Key_Home ||
-            ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
-             (key->modifiers() & Qt::ShiftModifier))) {
-            event->ignore();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyRelease:
-        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            HScroll1_KeyUp();
-        break;
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        // Only seen if the bar takes drops, which it does not: a drop of
-        // files from the desktop over it goes on to the window.
-        if (event->type() == QEvent::Drop)
-            HScroll1_DragDrop();
-        else
-            HScroll1_DragOver();
-        break;
-    default:
-        break;
-    }
-    return false;
 }
 
 void Form1::Timer1_Timer() {
