@@ -78,6 +78,9 @@ Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bin
     m_sa = bindings.createCommonDialog(this, QStringLiteral("sa"));
     m_sa->setFilter(SkinFilter);
     m_sa->setCancelError(true);
+    // A name typed without an extension gets ".kvs": Kovra's Skin dialog
+    // lists only those.
+    m_sa->setDefaultExt(QStringLiteral("kvs"));
 
     connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &Form1::Command2_Click);

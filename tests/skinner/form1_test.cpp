@@ -242,6 +242,8 @@ TEST_F(SkinMaker, SavesTheLastCompileAsTyped) {
     ASSERT_EQ(fake.dialog("sa").shows.size(), 2);
     EXPECT_EQ(fake.dialog("sa").shows[0].kind, "save");
     EXPECT_EQ(fake.dialog("sa").shows[0].nameFilters, QStringList{"Kovra Skin Files (*.kvs)"});
+    // A name typed without an extension becomes "sunset.kvs" in the dialog.
+    EXPECT_EQ(fake.dialog("sa").shows[0].defaultSuffix, "kvs");
     EXPECT_EQ(fake.dialog("sa").shows[1].offeredFileName, dir.filePath("first.kvs"));
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 
