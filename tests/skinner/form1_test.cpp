@@ -19,7 +19,8 @@ using Answer = FakeCommonDialog::Answer;
 namespace {
 
 const QStringList PictureFilters = {
-    "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)"};
+    "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)",
+    "PNG Pictures (*.png)"};
 
 QByteArray contents(const QString &path) {
     QFile f(path);
@@ -154,6 +155,41 @@ TEST_F(SkinMaker, PictureDialogTakesTheBareNameAndSetsItsFilterEachTime) {
     for (const auto &show : fake.dialog("p").shows) {
         EXPECT_EQ(show.kind, "open");
         EXPECT_EQ(show.nameFilters, PictureFilters);
+    }
+}
+
+TEST_F(SkinMaker, APictureKovraCannotShowIsRefusedWithAMessage) {
+    struct Case {
+        QString picked;
+        bool taken;
+    } cases[] = {
+        {"/pics/logo.svg", false},     {"/pics/sunset.png", true}, {"/pics/SUNSET.PNG", true},
+        {"/pics/photo.jpeg", true},    {"/pics/old.Bmp", true},    {"/pics/scan.tiff", false},
+        {"/pics/no extension", false}, {"/pics/sky.webp", false},
+    };
+    fake.dialog("b").answers = {Answer::colour(0)};
+    fake.dialog("f").answers = {Answer::colour(0)};
+    form.Command1_Click();
+    form.Command2_Click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picked.toStdString());
+        fake.messages().messages().clear();
+        setText(3, "before");
+        fake.dialog("p").answers = {Answer::file(c.picked)};
+        form.Command3_Click();
+        if (c.taken) {
+            EXPECT_EQ(text(3), c.picked.mid(6));
+            EXPECT_TRUE(fake.messages().messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(text(3), "before");
+        ASSERT_EQ(fake.messages().messages().size(), 1);
+        EXPECT_TRUE(fake.messages().messages().at(0).prompt.contains(c.picked));
+        EXPECT_EQ(fake.messages().messages().at(0).title, "KovraSkinner");
+        // The first pick, refused, enabled nothing.
+        if (c.picked.endsWith(".svg")) {
+            EXPECT_EQ(enabled(), "11100");
+        }
     }
 }
 

@@ -375,6 +375,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     ASSERT_TRUE(convert("p.gif", "GIF"));
     ASSERT_TRUE(convert("p.ico", "ICO"));
     ASSERT_TRUE(convert("p.jpg", "JPG"));
+    ASSERT_TRUE(convert("p.png", "PNG"));
     write(skinsDir() + "/p.cur", PictureFixtures::cur(expected));
     write(skinsDir() + "/p.emf", PictureFixtures::emf(kPictureSize, kKey, kBoxes));
     // ImageMagick leaves a metafile's first column unpainted (white): with a
@@ -383,7 +384,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     write(skinsDir() + "/p.wmf", PictureFixtures::wmf(kPictureSize, white, kBoxes));
 
     const QRegion exact = RegionFromPicture(expected);
-    for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg"}) {
+    for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg", "png"}) {
         SCOPED_TRACE(ext);
         m_form = std::make_unique<Form1>(m_fake);
         const QString name = QStringLiteral("p.") + ext;
