@@ -18,6 +18,7 @@
 #include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
+#include "version.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -45,9 +46,9 @@ const QString kOpenFilter =
                    "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|") +
     AudioKinds::compressedFilter();
 const QString kAboutTitle = QStringLiteral("About & Stuff");
-const QString kAboutText =
-    QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"
-                   "Greetings to everyone who still draws their own skins!");
+const QString kAboutText = QStringLiteral(
+    "Kovra: a small skinnable audio player, version " KOVRA_VERSION ", made with Qt and "
+    "GStreamer.\r\n\r\nGreetings to everyone who still draws their own skins!");
 constexpr qint32 kLoopForever = 9999999;
 // Hidden members lie beyond the built-in picture's right edge, outside the outline.
 constexpr int kHiddenLeft = 248;
@@ -150,7 +151,7 @@ void Form1::buildFace() {
                      times, &Form1::Question_Click);
     Label11 = click(QStringLiteral("Label11"), QStringLiteral("X"), {216, 73, 17, 17}, centre,
                     times, &Form1::Label11_Click);
-    Label6 = click(QStringLiteral("Label6"), QStringLiteral("2.2b"), {214, 88, 17, 9}, right,
+    Label6 = click(QStringLiteral("Label6"), QStringLiteral(KOVRA_VERSION), {214, 88, 17, 9}, right,
                    Fonts::impact(5.25), &Form1::Label6_Click);
     Label1 = click(QStringLiteral("Label1"), QStringLiteral("Open"), {24, 88, 25, 17}, left, times,
                    &Form1::Label1_Click);
