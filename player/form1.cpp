@@ -480,15 +480,36 @@ void Form1::Label19_Click() {
     form3()->show();
 }
 void Form1::Label20_Click() {
-    if (SkinLoader::load(skinTarget()))
-        emit skinLoaded(m_so->FileName());
+    // Where the skins are, not the current folder, for a first-time user.
+    m_so->setInitDir(SkinLoader::skinDialogFolder(m_lastSkinFile));
+    if (!SkinLoader::load(skinTarget()))
+        return;
+    m_lastSkinFile = m_so->FileName();
+    emit skinLoaded(m_so->FileName());
 }
 
 bool Form1::loadSkinFile(const QString &path) {
     if (!SkinLoader::loadFile(skinTarget(), path, SkinLoader::Apply::WholeOrNothing))
         return false;
+    m_lastSkinFile = path;
     emit skinLoaded(path);
     return true;
+}
+
+void Form1::restoreBuiltInSkin() {
+    SkinLoader::restoreDesignColours([this](SkinLoader::Window w) -> QWidget * {
+        switch (w) {
+        case SkinLoader::Window::Player:
+            return this;
+        case SkinLoader::Window::Tags:
+            return form2(false);
+        case SkinLoader::Window::Playlist:
+            return form3(false);
+        }
+        return nullptr;
+    });
+    setSkinPicture(builtInPicture());
+    emit builtInSkinRestored();
 }
 
 SkinLoader::Target Form1::skinTarget() {

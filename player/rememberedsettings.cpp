@@ -135,6 +135,11 @@ void RememberedSettings::setSkinFile(const QString &file) {
     write();
 }
 
+void RememberedSettings::forgetSkinFile() {
+    m_skinFile.reset();
+    write();
+}
+
 void RememberedSettings::setVolume(int barValue) {
     if (!onTheBar(barValue))
         return;

@@ -45,6 +45,7 @@ public:
     // Each is kept at once while remembering is on, and only held otherwise
     // (so that turning remembering on keeps the state of the moment).
     void setSkinFile(const QString &file);
+    void forgetSkinFile();        // the next start shows the built-in skin
     void setVolume(int barValue); // ignored outside the volume bar's range
     void setLoop(bool loop);
     void setWindowPlace(const WindowPlace &place);

@@ -23,6 +23,7 @@ Remembering::Remembering(Form1 &form, RememberedSettings &settings, QObject *par
     connect(&m_placeTimer, &QTimer::timeout, this, &Remembering::keepPlace);
     connect(&form, &Form1::skinLoaded, this,
             [this](const QString &file) { m_settings.setSkinFile(file); });
+    connect(&form, &Form1::builtInSkinRestored, this, [this] { m_settings.forgetSkinFile(); });
     connect(&form, &Form1::volumeChanged, this, [this](int value) { m_settings.setVolume(value); });
     connect(&form, &Form1::loopChanged, this, [this](bool loop) { m_settings.setLoop(loop); });
     connect(&form, &Form1::moved, this, [this](QPoint place) {

@@ -229,6 +229,18 @@ TEST(RememberingPlace, IsKeptFromTheScreenHoldingTheWindowsMiddle) {
         << "a screen without a name: from the origin";
 }
 
+TEST_F(RememberingTest, BuiltInSkinForgetsTheSkinKept) {
+    remember(skin, -5, false);
+    start();
+    ASSERT_EQ(form->size(), kSkinSize);
+    form->restoreBuiltInSkin();
+    EXPECT_EQ(RememberedSettings(conf).skinFile(), std::nullopt);
+    EXPECT_EQ(RememberedSettings(conf).volume(), -5) << "the rest stays kept";
+    fake = {};
+    start();
+    expectAsEveryStart();
+}
+
 TEST_F(RememberingTest, ThePlaceIsKeptWithItsScreen) {
     start();
     const QScreen *screen = form->screen();
