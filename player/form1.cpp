@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "audiokinds.h"
+#include "besideplacement.h"
 #include "clicklabel.h"
 #include "colors.h"
 #include "currentsongtags.h"
@@ -465,7 +466,11 @@ CurrentSongTags &Form1::tags() {
         m_tags = std::make_unique<CurrentSongTags>(
             CurrentSongTags::Fields{txtTitle, txtArtist, txtAlbum, txtYear, txtComment,
                                     txtGenreCode, Combo1},
-            [this] { return currentFile(); }, m_bindings.messageBox(), [this] { form2()->show(); });
+            [this] { return currentFile(); }, m_bindings.messageBox(), [this] {
+                // First shown beside the player, at its top.
+                BesidePlacement::placeOnce(form2(), this, 0);
+                form2()->show();
+            });
     return *m_tags;
 }
 
@@ -477,6 +482,8 @@ Form3 *Form1::form3(bool create) {
 
 // Shows the playlist editor, modeless; a shown one stays as it is.
 void Form1::Label19_Click() {
+    // First shown beside the player, below where the tag window goes.
+    BesidePlacement::placeOnce(form3(), this, form3()->height());
     form3()->show();
 }
 void Form1::Label20_Click() {
