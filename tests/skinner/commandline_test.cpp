@@ -26,7 +26,8 @@ TEST(SkinnerCommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(line.action(), c.action) << what;
         EXPECT_EQ(line.exitCode(), c.exitCode) << what;
-        EXPECT_TRUE(line.output().startsWith(c.outputStart))
+        EXPECT_TRUE(c.outputStart.isEmpty() ? line.output().isEmpty()
+                                            : line.output().startsWith(c.outputStart))
             << what << ": " << line.output().toStdString();
     }
     EXPECT_TRUE(CommandLine::parse({"--help"}).output().contains("--version"));
