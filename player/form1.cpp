@@ -504,35 +504,28 @@ bool Form1::loadSkinFile(const QString &path) {
 }
 
 void Form1::restoreBuiltInSkin() {
-    SkinLoader::restoreDesignColours([this](SkinLoader::Window w) -> QWidget * {
-        switch (w) {
-        case SkinLoader::Window::Player:
-            return this;
-        case SkinLoader::Window::Tags:
-            return form2(false);
-        case SkinLoader::Window::Playlist:
-            return form3(false);
-        }
-        return nullptr;
-    });
+    // Windows not made yet have their design colours already.
+    SkinLoader::restoreDesignColours([this](SkinLoader::Window w) { return skinWindow(w, false); });
     setSkinPicture(builtInPicture());
     emit builtInSkinRestored();
 }
 
+QWidget *Form1::skinWindow(SkinLoader::Window window, bool create) {
+    switch (window) {
+    case SkinLoader::Window::Player:
+        return this;
+    case SkinLoader::Window::Tags:
+        return form2(create);
+    case SkinLoader::Window::Playlist:
+        return form3(create);
+    }
+    return nullptr;
+}
+
 SkinLoader::Target Form1::skinTarget() {
     return {*m_so, [this] { READER->clear(); },
-                      [this](SkinLoader::Window w) -> QWidget * {
-                          switch (w) {
-                          case SkinLoader::Window::Player:
-                              return this;
-                          case SkinLoader::Window::Tags:
-                              return form2();
-                          case SkinLoader::Window::Playlist:
-                              return form3();
-                          }
-                          return nullptr;
-                      },
-                      [this](const QImage &picture) { setSkinPicture(picture); }};
+            [this](SkinLoader::Window w) { return skinWindow(w, true); },
+            [this](const QImage &picture) { setSkinPicture(picture); }};
 }
 
 void Form1::HScroll1_Change() {

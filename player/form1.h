@@ -165,6 +165,9 @@ private:
     void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
     SkinLoader::Target skinTarget();
+    // A window a skin restyles; the tag window and the editor are made
+    // (hidden) when `create` is set and there is none.
+    QWidget *skinWindow(SkinLoader::Window window, bool create);
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
