@@ -84,7 +84,6 @@ TEST(PictureLoader, EveryKindLoadsAtItsNaturalSizeWithExactColours) {
         {convertTo(dir, "p.ico"), true, 0},
         {dir.filePath("p.cur"), true, 0},
         {convertTo(dir, "p.jpg"), false, 0},
-        {convertTo(dir, "p.png"), true, 0},
         // ImageMagick's metafile reader leaves the first column unpainted
         // (white) and may shift an edge by a pixel.
         {dir.filePath("p.wmf"), true, kEdges, true},
@@ -114,8 +113,9 @@ TEST(PictureLoader, EveryKindLoadsAtItsNaturalSizeWithExactColours) {
     }
 }
 
-// A PNG's transparency is not used: every pixel keeps its own colour, so the
-// outline comes from the top-left one's colour as with a bitmap.
+// A PNG loads at its own size with its exact colours; its transparency is
+// not used: every pixel keeps its own colour, so the outline comes from the
+// top-left one's colour as with a bitmap.
 TEST(PictureLoader, APngsAlphaIsIgnored) {
     QImage drawn(kSize, QImage::Format_ARGB32);
     drawn.fill(qRgba(255, 0, 255, 0)); // the key colour, fully transparent
