@@ -1,5 +1,7 @@
 #include "commondialog.h"
 
+#include <QRegularExpression>
+
 bool CommonDialog::ShowOpen() {
     return showFile(FileMode::Open);
 }
@@ -16,8 +18,15 @@ bool CommonDialog::ShowColor() {
 }
 
 bool CommonDialog::showFile(FileMode mode) {
-    const std::optional<QString> chosen =
-        runFileDialog(mode, m_dialogTitle, nameFiltersFromFilter(m_filter), m_fileName);
+    FileRequest request;
+    request.mode = mode;
+    request.title = m_dialogTitle;
+    request.nameFilters = nameFiltersFromFilter(m_filter);
+    request.offeredFileName = m_fileName;
+    if (mode == FileMode::Save)
+        request.defaultSuffix = m_defaultExt;
+    request.initialFolder = m_initDir;
+    const std::optional<QString> chosen = runFileDialog(request);
     if (chosen)
         m_fileName = *chosen;
     return finish(!chosen);
@@ -43,4 +52,10 @@ QStringList CommonDialog::nameFiltersFromFilter(const QString &filter) {
         result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
     }
     return result;
+}
+
+QString CommonDialog::suffixOfNameFilter(const QString &nameFilter) {
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.([^ ;)*?]+)[ )]"));
+    const QRegularExpressionMatch match = firstPattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
 }

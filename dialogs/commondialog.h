@@ -24,6 +24,15 @@ public:
     void setColor(quint32 color) { m_color = color; }
     QString DialogTitle() const { return m_dialogTitle; }
     void setDialogTitle(const QString &title) { m_dialogTitle = title; }
+    // The extension ("m3u", no dot) a save gives a typed name that has none;
+    // the selected filter's own extension wins where it names one. Empty
+    // (the default): a name is saved as typed. Opens ignore it.
+    QString DefaultExt() const { return m_defaultExt; }
+    void setDefaultExt(const QString &extension) { m_defaultExt = extension; }
+    // The folder a show starts in when FileName names none. Empty: the
+    // dialog's own choice (the current folder).
+    QString InitDir() const { return m_initDir; }
+    void setInitDir(const QString &folder) { m_initDir = folder; }
 
     bool ShowOpen();
     bool ShowSave();
@@ -34,13 +43,26 @@ public:
     // "Wave Files|*.wav|Mpeg Files|*.mp3; *.mp2|" -> {"Wave Files (*.wav)",
     // "Mpeg Files (*.mp3 *.mp2)"}; a trailing "|" is ignored.
     static QStringList nameFiltersFromFilter(const QString &filter);
+    // The extension a Qt name filter names with its first pattern:
+    // "Playlist Files (*.m3u)" -> "m3u"; empty for "*" or "*.*".
+    static QString suffixOfNameFilter(const QString &nameFilter);
 
 protected:
     enum class FileMode { Open, Save };
+    // What a file dialog is asked to show. The first name filter is
+    // selected at first. A save adds an extension to a chosen name with no
+    // "." in it when defaultSuffix is set: the selected filter's extension
+    // when its first pattern is "*.ext", else defaultSuffix itself.
+    struct FileRequest {
+        FileMode mode = FileMode::Open;
+        QString title;
+        QStringList nameFilters;
+        QString offeredFileName;
+        QString defaultSuffix; // only ever set for a save
+        QString initialFolder; // where the dialog starts, when not empty
+    };
     // Shows the dialog; the chosen path, or nothing when cancelled.
-    virtual std::optional<QString> runFileDialog(FileMode mode, const QString &title,
-                                                 const QStringList &nameFilters,
-                                                 const QString &offeredFileName) = 0;
+    virtual std::optional<QString> runFileDialog(const FileRequest &request) = 0;
     // Shows the colour dialog; the chosen colour, or nothing when cancelled.
     virtual std::optional<quint32> runColorDialog(quint32 current) = 0;
 
@@ -51,6 +73,8 @@ private:
     QString m_fileName;
     QString m_filter;
     QString m_dialogTitle;
+    QString m_defaultExt;
+    QString m_initDir;
     quint32 m_color = 0;
     bool m_cancelError = false;
     bool m_lastCancelled = false;

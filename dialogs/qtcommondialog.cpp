@@ -3,33 +3,48 @@
 #include "colors.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 QtCommonDialog::QtCommonDialog(QWidget *parent) : m_parent(parent) {}
 
-std::optional<QString> QtCommonDialog::runFileDialog(FileMode mode, const QString &title,
-                                                     const QStringList &nameFilters,
-                                                     const QString &offeredFileName) {
+std::optional<QString> QtCommonDialog::runFileDialog(const FileRequest &request) {
     QFileDialog dialog(m_parent);
     // Without a title of its own the dialog keeps Qt's "Open" or "Save As".
-    if (!title.isEmpty())
-        dialog.setWindowTitle(title);
-    if (mode == FileMode::Open) {
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    if (request.mode == FileMode::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
-        // A name is saved as typed: no default suffix is added, and an
-        // existing file is replaced without asking.
+        // An existing file is replaced without asking.
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     }
-    if (!nameFilters.isEmpty()) {
-        dialog.setNameFilters(nameFilters);
-        dialog.selectNameFilter(nameFilters.first());
+    if (!request.initialFolder.isEmpty() && QFileInfo(request.initialFolder).isDir())
+        dialog.setDirectory(request.initialFolder);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+        dialog.selectNameFilter(request.nameFilters.first());
     }
-    if (!offeredFileName.isEmpty())
-        dialog.selectFile(offeredFileName);
+    // QFileDialog adds the suffix to a name without any "."; it follows the
+    // filter the user picks, so that the name gets the kind it was saved as.
+    if (!request.defaultSuffix.isEmpty()) {
+        auto suffixFor = [&request](const QString &filter) {
+            const QString own = suffixOfNameFilter(filter);
+            return own.isEmpty() ? request.defaultSuffix : own;
+        };
+        dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixFor](const QString &filter) {
+                             dialog.setDefaultSuffix(suffixFor(filter));
+                         });
+    }
+    // A bare name is offered in the starting folder; a path names its own.
+    if (!request.offeredFileName.isEmpty())
+        dialog.selectFile(request.offeredFileName);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -11,9 +11,7 @@ public:
     explicit QtCommonDialog(QWidget *parent);
 
 protected:
-    std::optional<QString> runFileDialog(FileMode mode, const QString &title,
-                                         const QStringList &nameFilters,
-                                         const QString &offeredFileName) override;
+    std::optional<QString> runFileDialog(const FileRequest &request) override;
     std::optional<quint32> runColorDialog(quint32 current) override;
 
 private:

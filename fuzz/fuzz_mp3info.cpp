@@ -73,6 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every text here is Latin-1, so it comes back as saved: cut to 30.
     check(again.Title() == clsMP3Info::trimSpaces(title.left(30)));
     check(again.Artist() == reader.Artist() && again.Album() == reader.Album() &&
-          again.Year() == reader.Year() && again.Comment() == reader.Comment());
+          again.Year() == reader.Year());
+    // The comment comes back as saved, unless an ID3v1.1 track number was
+    // kept behind a comment short enough for it.
+    QByteArray comment = Id3Tag::fieldFromText(reader.Comment(), Id3TagBody::CommentWidth);
+    const QByteArray oldTail = bytes.right(3);
+    if (tag && reader.Comment().size() <= Id3Module::CommentWidthBeforeTrack &&
+        oldTail.at(0) == '\0' && oldTail.at(1) != '\0') {
+        comment[Id3Module::CommentWidthBeforeTrack] = '\0';
+        comment[Id3Module::CommentWidthBeforeTrack + 1] = oldTail.at(1);
+    }
+    check(after.right(Id3Tag::Size).mid(97, Id3TagBody::CommentWidth) == comment);
     return 0;
 }

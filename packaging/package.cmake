@@ -21,13 +21,29 @@ add_custom_target(packaging_files ALL DEPENDS ${compressed})
 install(FILES ${gz}/kovra.1.gz ${gz}/kovraskinner.1.gz DESTINATION share/man/man1)
 install(FILES ${KOVRA_PACKAGING_DIR}/copyright ${gz}/changelog.gz DESTINATION share/doc/kovra)
 
-# The package's version is the project's; a native package has no Debian
-# revision, so the changelog's latest entry must name the same version.
+# The package's version is the programs' (KOVRA_VERSION); a native package
+# has no Debian revision, so the changelog's latest entry must name the same
+# version, as must the manual pages and the metainfo's latest release.
 file(STRINGS ${KOVRA_PACKAGING_DIR}/changelog latest LIMIT_COUNT 1)
-if(NOT latest MATCHES "^kovra \\(${PROJECT_VERSION}\\) ")
+if(NOT latest MATCHES "^kovra \\(${KOVRA_VERSION}\\) ")
     message(FATAL_ERROR "packaging/changelog starts with \"${latest}\", "
-                        "not an entry for version ${PROJECT_VERSION}")
+                        "not an entry for version ${KOVRA_VERSION}")
 endif()
+foreach(page man/kovra.1 man/kovraskinner.1)
+    file(STRINGS ${KOVRA_PACKAGING_DIR}/${page} header LIMIT_COUNT 1)
+    if(NOT header MATCHES " \"Kovra ${KOVRA_VERSION}\" ")
+        message(FATAL_ERROR "packaging/${page} starts with \"${header}\", "
+                            "not naming Kovra ${KOVRA_VERSION}")
+    endif()
+endforeach()
+foreach(metainfo ${CMAKE_SOURCE_DIR}/player/desktop/org.kovra.Kovra.metainfo.xml
+                 ${CMAKE_SOURCE_DIR}/skinner/desktop/org.kovra.KovraSkinner.metainfo.xml)
+    file(STRINGS ${metainfo} release REGEX "<release " LIMIT_COUNT 1)
+    if(NOT release MATCHES "version=\"${KOVRA_VERSION}\"")
+        message(FATAL_ERROR "${metainfo}'s latest release is \"${release}\", "
+                            "not ${KOVRA_VERSION}")
+    endif()
+endforeach()
 
 find_program(KOVRA_DPKG dpkg)
 if(KOVRA_DPKG)
@@ -39,7 +55,7 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kovra)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${KOVRA_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -48,16 +64,16 @@ set(CPACK_PACKAGE_CONTACT "The Kovra developers <dev@kovra.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small skinnable audio player")
 set(CPACK_PACKAGE_DESCRIPTION
 "Kovra is a small audio player in one borderless window cut to the outline of
-a skin picture. It plays wave, MPEG audio (MP3, MP2), MIDI and Unix sound
-files and M3U playlists; a knob, a seconds counter, a status text and the
-window caption follow playback. It shows and edits the ID3v1 tag of MP3 files
-and has an extended M3U playlist editor. Media keys and desktop shells drive
-it through MPRIS.
+a skin picture. It plays wave, MPEG audio (MP3, MP2), MIDI, Unix sound,
+FLAC, Ogg Vorbis, Opus and MPEG-4 audio (M4A) files and M3U playlists; a
+knob, a seconds counter, a status text and the window caption follow
+playback. It shows and edits the ID3v1 tag of MP3 files and has an extended
+M3U playlist editor. Media keys and desktop shells drive it through MPRIS.
 
 KovraSkinner, the companion program, makes skin files from a picture and two
 colours; three sample skins come with the package.")
 
-set(CPACK_DEBIAN_FILE_NAME kovra_${PROJECT_VERSION}_${KOVRA_DEB_ARCH}.deb)
+set(CPACK_DEBIAN_FILE_NAME kovra_${KOVRA_VERSION}_${KOVRA_DEB_ARCH}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KOVRA_DEB_ARCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -13,7 +13,7 @@ namespace {
 
 // The raster kinds a skin may use, as Qt's readers name them.
 bool isSkinRasterFormat(const QByteArray &format) {
-    static const QList<QByteArray> kinds{"bmp", "gif", "jpeg", "jpg", "ico", "cur"};
+    static const QList<QByteArray> kinds{"bmp", "gif", "jpeg", "jpg", "ico", "cur", "png"};
     return kinds.contains(format.toLower());
 }
 
@@ -40,6 +40,17 @@ QImage readRaster(const QByteArray &data) {
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    // A PNG's own transparency is not used (yet): its pixels keep their
+    // colours, and the outline follows the top-left one as with a bitmap.
+    if (format.toLower() == "png" && image.hasAlphaChannel()) {
+        QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < opaque.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+            for (int x = 0; x < opaque.width(); ++x)
+                line[x] |= 0xFF000000u;
+        }
+        return opaque.convertToFormat(QImage::Format_RGB32);
+    }
     // Pixels of an icon or cursor that its mask hides show as white, like
     // the unpainted pixels of a metafile; the outline then follows the
     // picture's own colours.

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Loads a skin picture: bitmap (.bmp, .dib), GIF, JPEG, icon, cursor,
-// Windows metafile and enhanced metafile, recognised by their contents.
+// Windows metafile, enhanced metafile and PNG, recognised by their contents.
 // A picture that cannot be decoded, or whose decoding would need more than
 // kMaxImageBytes, comes back as a null image, the same as a missing file;
 // so does a file that is no regular file or is larger than kMaxFileBytes.

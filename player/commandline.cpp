@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "version.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,7 +45,7 @@ QString CommandLine::helpText() {
 }
 
 QString CommandLine::versionText() {
-    return QStringLiteral("Kovra 2.2b\n");
+    return QStringLiteral("Kovra " KOVRA_VERSION "\n");
 }
 
 int CommandLine::exitCode() const {

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "audiokinds.h"
+#include "besideplacement.h"
 #include "clicklabel.h"
 #include "colors.h"
 #include "currentsongtags.h"
@@ -18,6 +19,7 @@
 #include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
+#include "version.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -45,9 +47,9 @@ const QString kOpenFilter =
                    "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|") +
     AudioKinds::compressedFilter();
 const QString kAboutTitle = QStringLiteral("About & Stuff");
-const QString kAboutText =
-    QStringLiteral("Kovra: a small skinnable audio player, made with Qt and GStreamer.\r\n\r\n"
-                   "Greetings to everyone who still draws their own skins!");
+const QString kAboutText = QStringLiteral(
+    "Kovra: a small skinnable audio player, version " KOVRA_VERSION ", made with Qt and "
+    "GStreamer.\r\n\r\nGreetings to everyone who still draws their own skins!");
 constexpr qint32 kLoopForever = 9999999;
 // Hidden members lie beyond the built-in picture's right edge, outside the outline.
 constexpr int kHiddenLeft = 248;
@@ -150,7 +152,7 @@ void Form1::buildFace() {
                      times, &Form1::Question_Click);
     Label11 = click(QStringLiteral("Label11"), QStringLiteral("X"), {216, 73, 17, 17}, centre,
                     times, &Form1::Label11_Click);
-    Label6 = click(QStringLiteral("Label6"), QStringLiteral("2.2b"), {214, 88, 17, 9}, right,
+    Label6 = click(QStringLiteral("Label6"), QStringLiteral(KOVRA_VERSION), {214, 88, 17, 9}, right,
                    Fonts::impact(5.25), &Form1::Label6_Click);
     Label1 = click(QStringLiteral("Label1"), QStringLiteral("Open"), {24, 88, 25, 17}, left, times,
                    &Form1::Label1_Click);
@@ -464,7 +466,11 @@ CurrentSongTags &Form1::tags() {
         m_tags = std::make_unique<CurrentSongTags>(
             CurrentSongTags::Fields{txtTitle, txtArtist, txtAlbum, txtYear, txtComment,
                                     txtGenreCode, Combo1},
-            [this] { return currentFile(); }, m_bindings.messageBox(), [this] { form2()->show(); });
+            [this] { return currentFile(); }, m_bindings.messageBox(), [this] {
+                // First shown beside the player, at its top.
+                BesidePlacement::placeOnce(form2(), this, 0);
+                form2()->show();
+            });
     return *m_tags;
 }
 
@@ -476,34 +482,50 @@ Form3 *Form1::form3(bool create) {
 
 // Shows the playlist editor, modeless; a shown one stays as it is.
 void Form1::Label19_Click() {
+    // First shown beside the player, below where the tag window goes.
+    BesidePlacement::placeOnce(form3(), this, form3()->height());
     form3()->show();
 }
 void Form1::Label20_Click() {
-    if (SkinLoader::load(skinTarget()))
-        emit skinLoaded(m_so->FileName());
+    // Where the skins are, not the current folder, for a first-time user.
+    m_so->setInitDir(SkinLoader::skinDialogFolder(m_lastSkinFile));
+    if (!SkinLoader::load(skinTarget()))
+        return;
+    m_lastSkinFile = m_so->FileName();
+    emit skinLoaded(m_so->FileName());
 }
 
 bool Form1::loadSkinFile(const QString &path) {
     if (!SkinLoader::loadFile(skinTarget(), path, SkinLoader::Apply::WholeOrNothing))
         return false;
+    m_lastSkinFile = path;
     emit skinLoaded(path);
     return true;
 }
 
+void Form1::restoreBuiltInSkin() {
+    // Windows not made yet have their design colours already.
+    SkinLoader::restoreDesignColours([this](SkinLoader::Window w) { return skinWindow(w, false); });
+    setSkinPicture(builtInPicture());
+    emit builtInSkinRestored();
+}
+
+QWidget *Form1::skinWindow(SkinLoader::Window window, bool create) {
+    switch (window) {
+    case SkinLoader::Window::Player:
+        return this;
+    case SkinLoader::Window::Tags:
+        return form2(create);
+    case SkinLoader::Window::Playlist:
+        return form3(create);
+    }
+    return nullptr;
+}
+
 SkinLoader::Target Form1::skinTarget() {
     return {*m_so, [this] { READER->clear(); },
-                      [this](SkinLoader::Window w) -> QWidget * {
-                          switch (w) {
-                          case SkinLoader::Window::Player:
-                              return this;
-                          case SkinLoader::Window::Tags:
-                              return form2();
-                          case SkinLoader::Window::Playlist:
-                              return form3();
-                          }
-                          return nullptr;
-                      },
-                      [this](const QImage &picture) { setSkinPicture(picture); }};
+            [this](SkinLoader::Window w) { return skinWindow(w, true); },
+            [this](const QImage &picture) { setSkinPicture(picture); }};
 }
 
 void Form1::HScroll1_Change() {

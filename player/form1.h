@@ -91,6 +91,9 @@ public:
     // only when all of it can be applied: a file or picture that is gone
     // leaves the window as it is. Without a message either way.
     bool loadSkinFile(const QString &path);
+    // Back to the skin Kovra starts with: the built-in picture, its size and
+    // outline, and the design colours of every window restyled since.
+    void restoreBuiltInSkin();
     // Remembering between runs, offered in the window's menu; none in
     // windows made without it.
     void setRemembering(Remembering *remembering) { m_remembering = remembering; }
@@ -142,6 +145,7 @@ public slots:
 signals:
     void seeked();
     void skinLoaded(const QString &file); // a skin load that did every step
+    void builtInSkinRestored();
     void volumeChanged(int value);        // the volume bar moved
     void loopChanged(bool looping);
     void moved(QPoint position);
@@ -161,6 +165,9 @@ private:
     void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
     SkinLoader::Target skinTarget();
+    // A window a skin restyles; the tag window and the editor are made
+    // (hidden) when `create` is set and there is none.
+    QWidget *skinWindow(SkinLoader::Window window, bool create);
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
@@ -174,6 +181,7 @@ private:
     QPointer<Form3> m_form3;                   // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
+    QString m_lastSkinFile; // loaded last in this run; the Skin dialog starts beside it
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"

@@ -146,11 +146,13 @@ void Form3::Label7_Click() {
 }
 
 // Written beside the old file and put in its place only once complete, so a
-// failed save leaves the old playlist as it was.
+// failed save leaves the old playlist as it was. A name typed without an
+// extension gets ".m3u", so that Open and Load list the file afterwards.
 void Form3::Label2_Click() {
     common1->setCancelError(true);
     common1->setFilter(QStringLiteral("Playlist Files|*.m3u|"));
     common1->setFileName(QStringLiteral("untitled.m3u"));
+    common1->setDefaultExt(QStringLiteral("m3u"));
     if (!common1->ShowSave())
         return;
     const QString path = common1->FileName();

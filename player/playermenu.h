@@ -25,7 +25,8 @@ public:
 
     // Open, Play, Pause, Resume, Stop, the loop mode, Next and Previous
     // where the playlist has such an entry, ID3 Tags, Playlist Editor, Skin,
-    // remembering (when the window offers it), About, Minimise and Exit.
+    // Built-in Skin, remembering (when the window offers it), About,
+    // Minimise and Exit.
     static QList<Item> itemsOf(Form1 &form);
     static QMenu *create(const QList<Item> &items, QWidget *parent);
 };

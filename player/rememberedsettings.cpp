@@ -18,6 +18,7 @@ const QString kSkin = QStringLiteral("skin");
 const QString kVolume = QStringLiteral("volume");
 const QString kLoop = QStringLiteral("loop");
 const QString kPosition = QStringLiteral("position");
+const QString kScreen = QStringLiteral("screen");
 
 bool isThere(const QString &path) {
     const QFileInfo info(path);
@@ -83,8 +84,9 @@ void RememberedSettings::read() {
         m_volume = volume;
     m_loop = boolean(file.value(kLoop));
     const QVariant position = file.value(kPosition);
-    if (position.typeId() == QMetaType::QPoint)
-        m_windowPosition = position.toPoint();
+    const QVariant screen = file.value(kScreen, QString());
+    if (position.typeId() == QMetaType::QPoint && screen.typeId() == QMetaType::QString)
+        m_windowPlace = WindowPlace{screen.toString(), position.toPoint()};
 }
 
 void RememberedSettings::write() {
@@ -104,8 +106,11 @@ void RememberedSettings::write() {
         file.setValue(kVolume, *m_volume);
     if (m_loop)
         file.setValue(kLoop, *m_loop);
-    if (m_windowPosition)
-        file.setValue(kPosition, *m_windowPosition);
+    if (m_windowPlace) {
+        if (!m_windowPlace->screen.isEmpty())
+            file.setValue(kScreen, m_windowPlace->screen);
+        file.setValue(kPosition, m_windowPlace->position);
+    }
     file.sync();
     if (file.status() != QSettings::NoError)
         qCWarning(lcSettings) << "cannot write" << m_path;
@@ -130,6 +135,11 @@ void RememberedSettings::setSkinFile(const QString &file) {
     write();
 }
 
+void RememberedSettings::forgetSkinFile() {
+    m_skinFile.reset();
+    write();
+}
+
 void RememberedSettings::setVolume(int barValue) {
     if (!onTheBar(barValue))
         return;
@@ -142,8 +152,8 @@ void RememberedSettings::setLoop(bool loop) {
     write();
 }
 
-void RememberedSettings::setWindowPosition(QPoint position) {
-    m_windowPosition = position;
+void RememberedSettings::setWindowPlace(const WindowPlace &place) {
+    m_windowPlace = place;
     write();
 }
 

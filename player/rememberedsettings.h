@@ -8,7 +8,7 @@ namespace kovra {
 
 // What Kovra keeps between runs when the user asks it to: the last skin file
 // that loaded, the volume bar's value, the loop mode and the window's
-// position. The file's being there is the user's "yes": while remembering is
+// place. The file's being there is the user's "yes": while remembering is
 // off there is no file, and nothing is read or written. A file that cannot
 // be read, or a value in it of the wrong kind, counts as nothing kept; the
 // next change writes the whole file afresh.
@@ -20,6 +20,18 @@ public:
     // Reads the file when there is one.
     explicit RememberedSettings(QString path = defaultPath());
 
+    // Where the window was: its top-left corner in device-independent
+    // pixels from the top-left of the screen it was on, named as the window
+    // system names it. A place without a screen counts from the desktop's
+    // origin (what files kept before screens were named hold).
+    struct WindowPlace {
+        QString screen;
+        QPoint position;
+        bool operator==(const WindowPlace &other) const {
+            return screen == other.screen && position == other.position;
+        }
+    };
+
     bool remembering() const { return m_remembering; }
     // On: keeps what is known now. Off: removes the file, forgetting it all.
     void setRemembering(bool on);
@@ -28,14 +40,15 @@ public:
     std::optional<QString> skinFile() const { return m_skinFile; }
     std::optional<int> volume() const { return m_volume; }
     std::optional<bool> loop() const { return m_loop; }
-    std::optional<QPoint> windowPosition() const { return m_windowPosition; }
+    std::optional<WindowPlace> windowPlace() const { return m_windowPlace; }
 
     // Each is kept at once while remembering is on, and only held otherwise
     // (so that turning remembering on keeps the state of the moment).
     void setSkinFile(const QString &file);
+    void forgetSkinFile();        // the next start shows the built-in skin
     void setVolume(int barValue); // ignored outside the volume bar's range
     void setLoop(bool loop);
-    void setWindowPosition(QPoint position);
+    void setWindowPlace(const WindowPlace &place);
 
 private:
     void read();
@@ -46,7 +59,7 @@ private:
     std::optional<QString> m_skinFile;
     std::optional<int> m_volume;
     std::optional<bool> m_loop;
-    std::optional<QPoint> m_windowPosition;
+    std::optional<WindowPlace> m_windowPlace;
 };
 
 } // namespace kovra

@@ -5,7 +5,10 @@
 
 #include <QGuiApplication>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
+#include <algorithm>
+#include <limits>
 
 namespace kovra {
 
@@ -20,8 +23,8 @@ Remembering::Remembering(Form1 &form, RememberedSettings &settings, QObject *par
     connect(&m_placeTimer, &QTimer::timeout, this, &Remembering::keepPlace);
     connect(&form, &Form1::skinLoaded, this,
             [this](const QString &file) { m_settings.setSkinFile(file); });
-    connect(&form, &Form1::volumeChanged, this,
-            [this](int value) { m_settings.setVolume(value); });
+    connect(&form, &Form1::builtInSkinRestored, this, [this] { m_settings.forgetSkinFile(); });
+    connect(&form, &Form1::volumeChanged, this, [this](int value) { m_settings.setVolume(value); });
     connect(&form, &Form1::loopChanged, this, [this](bool loop) { m_settings.setLoop(loop); });
     connect(&form, &Form1::moved, this, [this](QPoint place) {
         m_place = place;
@@ -47,7 +50,7 @@ void Remembering::setOn(bool on) {
         // What holds now; the skin only if one loaded in this run.
         m_settings.setVolume(m_form.volume());
         m_settings.setLoop(m_form.looping());
-        m_settings.setWindowPosition(m_form.pos());
+        m_settings.setWindowPlace(placeOf(QRect(m_form.pos(), m_form.size()), desktopScreens()));
     }
     m_settings.setRemembering(on);
 }
@@ -55,15 +58,66 @@ void Remembering::setOn(bool on) {
 void Remembering::keepPlace() {
     m_placeTimer.stop();
     if (m_place)
-        m_settings.setWindowPosition(*m_place);
+        m_settings.setWindowPlace(placeOf(QRect(*m_place, m_form.size()), desktopScreens()));
 }
 
-bool Remembering::onAScreen(QPoint place, QSize size) {
-    const QPoint middle = QRect(place, size).center();
+QList<Remembering::Screen> Remembering::desktopScreens() {
+    QList<Screen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->geometry().contains(middle))
-            return true;
-    return false;
+        screens << Screen{screen->name(), screen->geometry()};
+    return screens;
+}
+
+bool Remembering::halfOnScreens(const QRect &window, const QList<Screen> &screens) {
+    if (window.isEmpty())
+        return false;
+    QRegion desktop;
+    for (const Screen &screen : screens)
+        desktop += screen.geometry;
+    qint64 on = 0;
+    for (const QRect &part : desktop.intersected(window))
+        on += qint64(part.width()) * part.height();
+    return 2 * on >= qint64(window.width()) * window.height();
+}
+
+RememberedSettings::WindowPlace Remembering::placeOf(const QRect &window,
+                                                     const QList<Screen> &screens) {
+    const QPoint middle = window.center();
+    const Screen *nearest = nullptr;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (const Screen &screen : screens) {
+        const QRect g = screen.geometry;
+        const qint64 dx = middle.x() < g.left()    ? g.left() - middle.x()
+                          : middle.x() > g.right() ? middle.x() - g.right()
+                                                   : 0;
+        const qint64 dy = middle.y() < g.top()      ? g.top() - middle.y()
+                          : middle.y() > g.bottom() ? middle.y() - g.bottom()
+                                                    : 0;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = &screen;
+        }
+    }
+    // A screen without a name cannot be found again: from the origin.
+    if (!nearest || nearest->name.isEmpty())
+        return {QString(), window.topLeft()};
+    return {nearest->name, window.topLeft() - nearest->geometry.topLeft()};
+}
+
+std::optional<QPoint> Remembering::placeAtStart(const RememberedSettings::WindowPlace &kept,
+                                                QSize size, const QList<Screen> &screens) {
+    QPoint origin;
+    if (!kept.screen.isEmpty()) {
+        const auto on = std::find_if(screens.begin(), screens.end(),
+                                     [&kept](const Screen &s) { return s.name == kept.screen; });
+        if (on == screens.end())
+            return std::nullopt;
+        origin = on->geometry.topLeft();
+    }
+    const QPoint place = origin + kept.position;
+    if (!halfOnScreens(QRect(place, size), screens))
+        return std::nullopt;
+    return place;
 }
 
 void Remembering::applyAtStart() {
@@ -75,9 +129,10 @@ void Remembering::applyAtStart() {
         m_form.stepVolume(*volume - m_form.volume());
     if (const std::optional<bool> loop = m_settings.loop(); loop && *loop != m_form.looping())
         m_form.Label8_Click();
-    const std::optional<QPoint> place = m_settings.windowPosition();
-    if (place && QGuiApplication::platformName() == QLatin1String("xcb") &&
-        onAScreen(*place, m_form.size()))
+    const std::optional<RememberedSettings::WindowPlace> kept = m_settings.windowPlace();
+    if (!kept || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (const std::optional<QPoint> place = placeAtStart(*kept, m_form.size(), desktopScreens()))
         m_form.move(*place);
 }
 

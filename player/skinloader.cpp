@@ -95,9 +95,66 @@ std::optional<quint32> SkinLoader::colorOf(const QString &slice) {
     return quint32(*value);
 }
 
+namespace {
+
+// Text and face colours both live in the palette, kept whole before the
+// first of them changes.
+const char *designName(SkinLoader::Property property) {
+    switch (property) {
+    case P::ForeColor:
+    case P::BackColor:
+        return "kovraDesignPalette";
+    case P::BorderColor:
+        return "kovraDesignBorderColor";
+    case P::FillColor:
+        return "kovraDesignFillColor";
+    }
+    return "";
+}
+
+// The property's value now: the palette the control set itself (an empty
+// one when it inherits its parent's), or a shape's or line's colour.
+QVariant currentValue(QWidget *control, SkinLoader::Property property) {
+    if (property == P::ForeColor || property == P::BackColor)
+        return QVariant::fromValue(control->testAttribute(Qt::WA_SetPalette) ? control->palette()
+                                                                             : QPalette());
+    if (auto *shape = qobject_cast<Shape *>(control))
+        return property == P::BorderColor ? shape->borderColor() : shape->fillColor();
+    if (auto *line = qobject_cast<Line *>(control))
+        return line->borderColor();
+    return {};
+}
+
+void keepDesign(QWidget *control, SkinLoader::Property property) {
+    if (!control->property(designName(property)).isValid())
+        control->setProperty(designName(property), currentValue(control, property));
+}
+
+} // namespace
+
+void SkinLoader::restoreDesignColours(const std::function<QWidget *(Window)> &windowFor) {
+    for (const Row &row : rows()) {
+        QWidget *window = windowFor(row.window);
+        QWidget *control = window ? controlOn(window, row.control) : nullptr;
+        if (!control)
+            continue;
+        const QVariant design = control->property(designName(row.property));
+        if (!design.isValid())
+            continue;
+        if (design.typeId() == QMetaType::QPalette)
+            control->setPalette(design.value<QPalette>());
+        else if (auto *shape = qobject_cast<Shape *>(control))
+            row.property == P::BorderColor ? shape->setBorderColor(design.toUInt())
+                                           : shape->setFillColor(design.toUInt());
+        else if (auto *line = qobject_cast<Line *>(control))
+            line->setBorderColor(design.toUInt());
+    }
+}
+
 bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
     if (!control)
         return false;
+    keepDesign(control, property);
     const QColor color = QColor::fromRgb(Colors::rgbFromColor(bgr));
     switch (property) {
     case Property::ForeColor: {
@@ -171,6 +228,26 @@ QStringList SkinLoader::pictureFolders() {
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << QDir(data).filePath(QStringLiteral("kovra/skins"));
     return folders;
+}
+
+QString SkinLoader::skinDialogFolder(const QString &lastSkinFile, const QStringList &dataFolders,
+                                     const QString &programFolder) {
+    if (!lastSkinFile.isEmpty()) {
+        const QString folder = QFileInfo(lastSkinFile).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    for (const QString &folder : dataFolders)
+        if (QFileInfo(folder).isDir())
+            return folder;
+    if (!QDir(programFolder).entryList({QStringLiteral("*.kvs")}, QDir::Files).isEmpty())
+        return programFolder;
+    return {};
+}
+
+QString SkinLoader::skinDialogFolder(const QString &lastSkinFile) {
+    const QStringList folders = pictureFolders();
+    return skinDialogFolder(lastSkinFile, folders.mid(1), folders.value(0));
 }
 
 QString SkinLoader::findPicture(const QString &name) {

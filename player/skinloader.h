@@ -61,8 +61,13 @@ public:
                         const std::function<QWidget *(Window)> &windowFor);
 
     // Sets one colour property of a control; false when the control does not
-    // have that property.
+    // have that property. The control keeps the colour it had before the
+    // first change, its design colour.
     static bool setColor(QWidget *control, Property property, quint32 bgr);
+    // Gives every control a skin restyled its design colour back, on the
+    // windows there are (windowFor gives none for a window not made yet: it
+    // has its design colours anyway).
+    static void restoreDesignColours(const std::function<QWidget *(Window)> &windowFor);
 
     // Whether a picture name names a file right inside a folder: not empty,
     // not "." or "..", no separator and no control character.
@@ -71,6 +76,12 @@ public:
     // running program, then kovra/skins in the user's and the system's data
     // folders.
     static QStringList pictureFolders();
+    // Where the Skin dialog starts: the folder of the skin file loaded last,
+    // else the first of the data folders that exists, else the program's
+    // folder when skin files lie in it (a build tree), else nothing.
+    static QString skinDialogFolder(const QString &lastSkinFile, const QStringList &dataFolders,
+                                    const QString &programFolder);
+    static QString skinDialogFolder(const QString &lastSkinFile);
     // The path of the picture of that name in the first folder that has it;
     // empty when the name is not bare or no folder has it.
     static QString findPicture(const QString &name);

@@ -4,6 +4,7 @@
 #include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
+#include "skinpicturekinds.h"
 #include "statefield.h"
 
 #include <QLabel>
@@ -18,8 +19,6 @@ int pixels(int twips) {
     return twips / 15;
 }
 
-const QString PictureFilter = QStringLiteral(
-    "Supported Picture Files|*.bmp; *.dib; *.gif; *.jpg; *.wmf; *.emf; *.ico; *.cur");
 const QString SkinFilter = QStringLiteral("Kovra Skin Files|*.kvs");
 
 // The colour of a literal, when it is one the window can show: plain RGB
@@ -78,6 +77,9 @@ Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bin
     m_sa = bindings.createCommonDialog(this, QStringLiteral("sa"));
     m_sa->setFilter(SkinFilter);
     m_sa->setCancelError(true);
+    // A name typed without an extension gets ".kvs": Kovra's Skin dialog
+    // lists only those.
+    m_sa->setDefaultExt(QStringLiteral("kvs"));
 
     connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -120,9 +122,19 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
-    m_p->setFilter(PictureFilter);
+    m_p->setFilter(SkinPictureKinds::pickerFilter());
     if (!m_p->ShowOpen())
         return;
+    // A name typed past the filter may name a kind that Kovra cannot draw;
+    // the skin would then keep its old picture without a word.
+    if (!SkinPictureKinds::isSkinPictureName(m_p->FileName())) {
+        m_bindings.messageBox().show(
+            tr("Kovra cannot show %1 as a skin picture. Pick a bitmap (.bmp, .dib), GIF, JPEG, "
+               "metafile (.wmf, .emf), icon, cursor or PNG picture.")
+                .arg(m_p->FileName()),
+            QStringLiteral("KovraSkinner"));
+        return;
+    }
     m_text3->setText(PictureNameFromPath(m_p->FileName()));
     m_command4->setEnabled(true);
 }

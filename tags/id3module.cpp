@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QString *error,
-                            bool keepExistingGenre) {
+                            Keep keep) {
     auto fail = [error, &fileName](const QString &reason) {
         qCWarning(kovraTags).noquote() << "The tag of" << fileName << "was not written:" << reason;
         if (error)
@@ -42,8 +42,16 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
     }
 
     Id3TagBody written = body;
-    if (tagged && keepExistingGenre)
+    if (tagged && keep.genre)
         written.genre = static_cast<quint8>(old.at(Id3Tag::Size - 1));
+    // Offsets 125 and 126 of the tag: a zero, then the track number.
+    constexpr int trackAt = Id3Tag::Size - 2;
+    if (tagged && keep.track && old.at(trackAt - 1) == '\0' && old.at(trackAt) != '\0') {
+        written.comment = written.comment.left(Id3TagBody::CommentWidth);
+        written.comment.append(Id3TagBody::CommentWidth - written.comment.size(), ' ');
+        written.comment[CommentWidthBeforeTrack] = '\0';
+        written.comment[CommentWidthBeforeTrack + 1] = old.at(trackAt);
+    }
 
     if (tagged) {
         const QByteArray bytes = written.toBytes();
@@ -93,5 +101,8 @@ bool Id3Module::SaveTags(const QString &fileName, const QString &title, const QS
                     lost(album, Id3TagBody::AlbumWidth) || lost(year, Id3TagBody::YearWidth) ||
                     lost(comment, Id3TagBody::CommentWidth);
     }
-    return WriteId3Tag(fileName, body, error, true);
+    Keep keep;
+    keep.genre = true;
+    keep.track = comment.size() <= CommentWidthBeforeTrack;
+    return WriteId3Tag(fileName, body, error, keep);
 }

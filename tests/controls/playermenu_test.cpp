@@ -74,8 +74,9 @@ struct PlayerMenuTest : ::testing::Test {
 TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
     FakeBindings fake;
     auto form = playingWindow(fake);
-    const QStringList commands{"Open",  "Play", "Pause", "Resume", "Stop", "Loop", "ID3 Tags",
-                               "Playlist Editor", "Skin", "About", "Minimise", "Exit"};
+    const QStringList commands{
+        "Open", "Play",          "Pause", "Resume",   "Stop", "Loop", "ID3 Tags", "Playlist Editor",
+        "Skin", "Built-in Skin", "About", "Minimise", "Exit"};
     QMenu *menu = form->contextMenu();
     EXPECT_EQ(texts(menu), commands);
     EXPECT_TRUE(item(menu, "Loop")->isCheckable());
@@ -114,10 +115,10 @@ TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
 
 TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
     const std::pair<const char *, const char *> pairs[] = {
-        {"Open", "Label1"},        {"Play", "Label4"},   {"Pause", "Label2"},
-        {"Resume", "Label3"},      {"Stop", "Label5"},   {"Loop", "Label8"},
-        {"ID3 Tags", "Label15"},   {"Skin", "Label20"},  {"Playlist Editor", "Label19"},
-        {"About", "Question"},     {"Minimise", "Label18"}, {"Exit", "Label11"},
+        {"Open", "Label1"},      {"Play", "Label4"},      {"Pause", "Label2"},
+        {"Resume", "Label3"},    {"Stop", "Label5"},      {"Loop", "Label8"},
+        {"ID3 Tags", "Label15"}, {"Skin", "Label20"},     {"Playlist Editor", "Label19"},
+        {"About", "Question"},   {"Minimise", "Label18"}, {"Exit", "Label11"},
     };
     FakeBindings untouched;
     const QString idle = outcome(untouched, *playingWindow(untouched));

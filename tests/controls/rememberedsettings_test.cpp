@@ -28,7 +28,7 @@ struct RememberedSettingsTest : ::testing::Test {
         EXPECT_EQ(settings.skinFile(), std::nullopt);
         EXPECT_EQ(settings.volume(), std::nullopt);
         EXPECT_EQ(settings.loop(), std::nullopt);
-        EXPECT_EQ(settings.windowPosition(), std::nullopt);
+        EXPECT_EQ(settings.windowPlace(), std::nullopt);
     }
 
     // The next change writes a clean file holding just what is known.
@@ -54,7 +54,7 @@ TEST_F(RememberedSettingsTest, OffByDefaultAndThenNothingIsWritten) {
     settings.setSkinFile("/skins/ember.kvs");
     settings.setVolume(-12);
     settings.setLoop(true);
-    settings.setWindowPosition({40, 50});
+    settings.setWindowPlace({"HDMI-1", {40, 50}});
     EXPECT_FALSE(QFileInfo::exists(folder)) << "a file or folder appeared while off";
     EXPECT_FALSE(RememberedSettings(path).remembering());
 }
@@ -66,14 +66,14 @@ TEST_F(RememberedSettingsTest, WhatIsKeptComesBackAtTheNextStart) {
         settings.setSkinFile("/home/u/skins/ember, old.kvs");
         settings.setVolume(-17);
         settings.setLoop(true);
-        settings.setWindowPosition({-40, 300}); // a screen left of the first
+        settings.setWindowPlace({"DP-2", {-40, 300}}); // partly left of its screen
     }
     RememberedSettings next(path);
     EXPECT_TRUE(next.remembering());
     EXPECT_EQ(next.skinFile(), QString("/home/u/skins/ember, old.kvs"));
     EXPECT_EQ(next.volume(), -17);
     EXPECT_EQ(next.loop(), true);
-    EXPECT_EQ(next.windowPosition(), QPoint(-40, 300));
+    EXPECT_EQ(next.windowPlace(), (RememberedSettings::WindowPlace{"DP-2", {-40, 300}}));
 
     next.setLoop(false);
     next.setVolume(-50);
@@ -132,8 +132,11 @@ TEST_F(RememberedSettingsTest, ADamagedFileCountsAsNothingKept) {
 }
 
 TEST_F(RememberedSettingsTest, GoodValuesBesideABadOneAreKept) {
-    writeFile("[General]\nvolume=-22\nloop=sometimes\nskin=/s/glacier.kvs\n");
+    // The place without a screen, as files written before screens were named.
+    writeFile("[General]\nvolume=-22\nloop=sometimes\nskin=/s/glacier.kvs\n"
+              "position=@Point(12 34)\n");
     const RememberedSettings settings(path);
+    EXPECT_EQ(settings.windowPlace(), (RememberedSettings::WindowPlace{"", {12, 34}}));
     EXPECT_EQ(settings.volume(), -22);
     EXPECT_EQ(settings.loop(), std::nullopt);
     EXPECT_EQ(settings.skinFile(), QString("/s/glacier.kvs"));

@@ -163,13 +163,93 @@ TEST_F(RememberingTest, TurnedOnFromTheMenuItKeepsTheMomentAndOffForgets) {
     expectAsEveryStart();
 }
 
-TEST(RememberingPlace, OnlyAPlaceOnAScreenCounts) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+TEST(RememberingPlace, ComesBackOnItsScreenOnlyWhereHalfOfTheWindowIsOnAScreen) {
+    using Screen = Remembering::Screen;
+    using Place = RememberedSettings::WindowPlace;
     const QSize size(238, 206);
-    EXPECT_TRUE(Remembering::onAScreen(screen.topLeft(), size));
-    // Half off the left edge, its middle still on the screen.
-    EXPECT_TRUE(Remembering::onAScreen(screen.topLeft() - QPoint(100, 0), size));
-    EXPECT_FALSE(Remembering::onAScreen(screen.topLeft() - QPoint(200, 0), size));
-    EXPECT_FALSE(Remembering::onAScreen(screen.bottomRight() + QPoint(1, 1), size));
-    EXPECT_FALSE(Remembering::onAScreen({-30000, -30000}, size));
+    const Screen left{"DP-1", {0, 0, 1920, 1080}};
+    const Screen right{"HDMI-1", {1920, 0, 1280, 1024}};
+    // The same screens at QT_SCALE_FACTOR=2: device-independent pixels halve.
+    const Screen leftAt2{"DP-1", {0, 0, 960, 540}};
+    const Screen rightAt2{"HDMI-1", {960, 0, 640, 512}};
+    struct Case {
+        const char *what;
+        Place kept;
+        QList<Screen> screens;
+        std::optional<QPoint> place;
+    } cases[] = {
+        {"on its screen", {"DP-1", {800, 400}}, {left, right}, QPoint(800, 400)},
+        {"on the second screen", {"HDMI-1", {100, 50}}, {left, right}, QPoint(2020, 50)},
+        {"the second screen now left of the first",
+         {"HDMI-1", {100, 50}},
+         {{"DP-1", {1280, 0, 1920, 1080}}, {"HDMI-1", {0, 0, 1280, 1024}}},
+         QPoint(100, 50)},
+        {"kept at 1, started at 2: mostly off", {"DP-1", {800, 400}}, {leftAt2}, {}},
+        {"at 2 with its neighbour", {"DP-1", {800, 450}}, {leftAt2, rightAt2}, {}},
+        {"kept near the corner at 1, at 2", {"DP-1", {1600, 800}}, {leftAt2}, {}},
+        {"its screen is gone", {"HDMI-1", {100, 50}}, {left}, {}},
+        {"more than half on", {"DP-1", {-100, 10}}, {left}, QPoint(-100, 10)},
+        {"less than half on", {"DP-1", {-120, 10}}, {left}, {}},
+        // Its middle is on the screen, but not half of it.
+        {"in the corner", {"DP-1", {1920 - 130, 1080 - 110}}, {left}, {}},
+        {"half on one screen, half on the next",
+         {"DP-1", {1900, 100}},
+         {left, right},
+         QPoint(1900, 100)},
+        {"between screens of different heights", {"HDMI-1", {100, 1000}}, {left, right}, {}},
+        {"from the origin, kept by an earlier Kovra",
+         {"", {2000, 10}},
+         {left, right},
+         QPoint(2000, 10)},
+        {"from the origin, off every screen", {"", {-30000, -30000}}, {left, right}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Remembering::placeAtStart(c.kept, size, c.screens), c.place) << c.what;
+}
+
+TEST(RememberingPlace, IsKeptFromTheScreenHoldingTheWindowsMiddle) {
+    using Place = RememberedSettings::WindowPlace;
+    const QList<Remembering::Screen> screens{{"DP-1", {0, 0, 1920, 1080}},
+                                             {"HDMI-1", {1920, 0, 1280, 1024}}};
+    struct Case {
+        QRect window;
+        Place kept;
+    } cases[] = {
+        {{800, 400, 238, 206}, {"DP-1", {800, 400}}},
+        {{1900, 10, 238, 206}, {"HDMI-1", {-20, 10}}},
+        {{-500, 2000, 238, 206}, {"DP-1", {-500, 2000}}}, // off all of them: the nearest
+    };
+    for (const Case &c : cases) {
+        const Place kept = Remembering::placeOf(c.window, screens);
+        EXPECT_EQ(kept.screen, c.kept.screen);
+        EXPECT_EQ(kept.position, c.kept.position);
+    }
+    EXPECT_EQ(Remembering::placeOf({5, 6, 10, 10}, {{"", {100, 0, 800, 600}}}).position,
+              QPoint(5, 6))
+        << "a screen without a name: from the origin";
+}
+
+TEST_F(RememberingTest, BuiltInSkinForgetsTheSkinKept) {
+    remember(skin, -5, false);
+    start();
+    ASSERT_EQ(form->size(), kSkinSize);
+    form->restoreBuiltInSkin();
+    EXPECT_EQ(RememberedSettings(conf).skinFile(), std::nullopt);
+    EXPECT_EQ(RememberedSettings(conf).volume(), -5) << "the rest stays kept";
+    fake = {};
+    start();
+    expectAsEveryStart();
+}
+
+TEST_F(RememberingTest, ThePlaceIsKeptWithItsScreen) {
+    start();
+    const QScreen *screen = form->screen();
+    toggleFromTheMenu();
+    form->move(screen->geometry().topLeft() + QPoint(30, 20));
+    remembering.reset(); // the end of a drag just before Kovra ends
+    const std::optional<RememberedSettings::WindowPlace> kept =
+        RememberedSettings(conf).windowPlace();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->screen, screen->name());
+    EXPECT_EQ(kept->position, QPoint(30, 20));
 }

@@ -1,9 +1,13 @@
 #include "fakedialogbindings.h"
 #include "qtcommondialog.h"
+#include "qtprint.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,6 +97,17 @@ void whenFileDialogShown(const std::function<void(QFileDialog *)> &act) {
 
 } // namespace
 
+namespace {
+// Types the name into the dialog's name box, as a user does: selectFile()
+// would leave the box alone once it has the focus, which a dialog shown
+// before in the same process gives it at once.
+void typeName(QFileDialog *d, const QString &name) {
+    auto *box = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(box, nullptr);
+    box->setText(name);
+}
+} // namespace
+
 TEST(QtCommonDialogFile, SaveOffersFiltersAndNameAndTakesTypedNameAsIs) {
     QTemporaryDir dir;
     QtCommonDialog dialog(nullptr);
@@ -105,12 +120,7 @@ TEST(QtCommonDialogFile, SaveOffersFiltersAndNameAndTakesTypedNameAsIs) {
         filters = d->nameFilters();
         selectedFilter = d->selectedNameFilter();
         offered = d->selectedFiles().value(0);
-        // Typed into the name box, as a user does. selectFile() would leave
-        // the box alone once it has the focus, which a dialog shown before
-        // in the same process gives it at once.
-        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(typed);
+        typeName(d, typed);
         QMetaObject::invokeMethod(d, "accept");
     });
     EXPECT_TRUE(dialog.ShowSave());
@@ -118,7 +128,104 @@ TEST(QtCommonDialogFile, SaveOffersFiltersAndNameAndTakesTypedNameAsIs) {
     EXPECT_EQ(selectedFilter, "Kovra Skin Files (*.kvs)");
     EXPECT_EQ(offered, dir.filePath("offered.kvs"));
     EXPECT_FALSE(dialog.lastShowCancelled());
-    EXPECT_EQ(dialog.FileName(), typed); // no ".kvs" added
+    EXPECT_EQ(dialog.FileName(), typed); // no ".kvs" added without DefaultExt
+}
+
+TEST(QtCommonDialogFile, SaveGivesANameWithoutExtensionTheSelectedFiltersOne) {
+    QTemporaryDir dir;
+    const QString filter = "Kovra Skin Files|*.kvs|Playlist Files|*.m3u|All Files|*";
+    struct Case {
+        QString typed;
+        QString selectFilter; // empty: the first, as the dialog opens
+        QString saved;
+    } cases[] = {
+        {"My Mix", "", "My Mix.kvs"},
+        {"sunset", "Playlist Files (*.m3u)", "sunset.m3u"},
+        {"sunset", "All Files (*)", "sunset.kvs"}, // a filter without one: DefaultExt
+        {"my.mix", "", "my.mix"},                  // any extension is kept
+        {"Loud.KVS", "", "Loud.KVS"},
+        {"old.m3u", "", "old.m3u"},
+    };
+    QtCommonDialog dialog(nullptr);
+    dialog.setFilter(filter);
+    dialog.setDefaultExt("kvs");
+    for (const Case &c : cases) {
+        whenFileDialogShown([&](QFileDialog *d) {
+            if (!c.selectFilter.isEmpty()) {
+                d->selectNameFilter(c.selectFilter);
+                // As a pick in the filter box tells it.
+                emit d->filterSelected(c.selectFilter);
+            }
+            typeName(d, dir.filePath(c.typed));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        EXPECT_TRUE(dialog.ShowSave()) << c.typed.toStdString();
+        EXPECT_EQ(dialog.FileName(), dir.filePath(c.saved)) << c.typed.toStdString();
+    }
+    // An open never adds one: the name is what exists.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    whenFileDialogShown([&](QFileDialog *d) {
+        typeName(d, dir.filePath("plain"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName(), dir.filePath("plain"));
+}
+
+TEST(QtCommonDialogFile, StartsInInitDirWhenTheFileNameNamesNoFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("skins"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere"));
+    struct Case {
+        QString offered;
+        QString initDir;
+        QString startsIn;
+    } cases[] = {
+        {"", dir.filePath("skins"), dir.filePath("skins")},
+        {"untitled.m3u", dir.filePath("skins"), dir.filePath("skins")},
+        {dir.filePath("elsewhere/last.kvs"), dir.filePath("skins"), dir.filePath("elsewhere")},
+        {"", dir.filePath("gone"), ""}, // not there: wherever the dialog starts itself
+    };
+    for (const Case &c : cases) {
+        QtCommonDialog dialog(nullptr);
+        dialog.setFileName(c.offered);
+        dialog.setInitDir(c.initDir);
+        QString shown;
+        whenFileDialogShown([&](QFileDialog *d) {
+            shown = d->directory().absolutePath();
+            d->reject();
+        });
+        dialog.ShowOpen();
+        if (c.startsIn.isEmpty())
+            EXPECT_TRUE(QFileInfo(shown).isDir() && shown != c.initDir) << shown;
+        else
+            EXPECT_EQ(shown, c.startsIn) << c.offered << " " << c.initDir;
+    }
+}
+
+TEST(CommonDialogFilter, TheSuffixAFilterNames) {
+    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Playlist Files (*.m3u)"), "m3u");
+    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Mpeg 2 and 3 Files (*.mp3 *.mp2)"), "mp3");
+    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Old (1999) Skins (*.kvs)"), "kvs");
+    EXPECT_EQ(CommonDialog::suffixOfNameFilter("All Files (*)"), "");
+    EXPECT_EQ(CommonDialog::suffixOfNameFilter("All Files (*.*)"), "");
+}
+
+TEST(CommonDialogFile, DefaultExtAndInitDirReachTheDialogOnlyWhereTheyApply) {
+    FakeDialogBindings fake;
+    auto dialog = fake.createCommonDialog(nullptr, "d");
+    dialog->setDefaultExt("m3u");
+    dialog->setInitDir("/skins");
+    dialog->ShowSave();
+    dialog->ShowOpen();
+    const auto &shows = fake.dialog("d").shows;
+    ASSERT_EQ(shows.size(), 2);
+    EXPECT_EQ(shows[0].defaultSuffix, "m3u");
+    EXPECT_EQ(shows[1].defaultSuffix, "") << "an open adds nothing";
+    EXPECT_EQ(shows[0].initialFolder, "/skins");
+    EXPECT_EQ(shows[1].initialFolder, "/skins");
 }
 
 TEST(QtCommonDialogFile, RejectedOpenKeepsNameAndFailsOnlyWithCancelError) {

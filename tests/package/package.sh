@@ -98,6 +98,20 @@ for program in kovra kovraskinner; do
 done
 zcat "$work/root/usr/share/doc/kovra/changelog.gz" | head -1 | grep -q "^kovra ($version) " ||
     fail "the changelog's latest entry is not for $version"
+# One version everywhere: both programs (no display needed), both manual
+# pages and both metainfo files say the package's.
+for pair in "kovra=Kovra" "kovraskinner=KovraSkinner"; do
+    program=${pair%%=*}
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/$program" --version) ||
+        fail "$program --version failed"
+    [ "$said" = "${pair#*=} $version" ] || fail "$program --version says '$said', not $version"
+    zcat "$work/root/usr/share/man/man1/$program.1.gz" | head -1 | grep -qF "\"Kovra $version\"" ||
+        fail "$program.1 names another version: $(zcat "$work/root/usr/share/man/man1/$program.1.gz" | head -1)"
+done
+for id in org.kovra.Kovra org.kovra.KovraSkinner; do
+    grep -m1 '<release ' "$work/root/usr/share/metainfo/$id.metainfo.xml" | grep -qF "version=\"$version\"" ||
+        fail "$id's latest release is not $version"
+done
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$work/root/usr/share/doc/kovra/copyright" || fail "copyright is not machine-readable"
 

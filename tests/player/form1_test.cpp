@@ -319,6 +319,7 @@ TEST_F(Form1Test, AboutBoxHasItsTitleAndTwoLines) {
     const QStringList lines = m.prompt.split("\r\n");
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Kovra:"));
+    EXPECT_TRUE(lines[0].contains("version 2.2b")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].isEmpty());
     EXPECT_FALSE(lines[2].trimmed().isEmpty());
     EXPECT_FALSE(m.prompt.contains('\n' + QString("\n")));

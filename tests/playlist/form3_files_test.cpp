@@ -133,6 +133,7 @@ TEST_F(Form3Fixture, SaveWritesEveryLineWithCrLf) {
         EXPECT_EQ(show.kind, "save");
         EXPECT_EQ(show.nameFilters, QStringList{"Playlist Files (*.m3u)"});
         EXPECT_EQ(show.offeredFileName, "untitled.m3u"); // every time
+        EXPECT_EQ(show.defaultSuffix, "m3u"); // "My Mix" is saved as "My Mix.m3u"
     }
 }
 

@@ -19,7 +19,8 @@ using Answer = FakeCommonDialog::Answer;
 namespace {
 
 const QStringList PictureFilters = {
-    "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)"};
+    "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)",
+    "PNG Pictures (*.png)"};
 
 QByteArray contents(const QString &path) {
     QFile f(path);
@@ -157,6 +158,41 @@ TEST_F(SkinMaker, PictureDialogTakesTheBareNameAndSetsItsFilterEachTime) {
     }
 }
 
+TEST_F(SkinMaker, APictureKovraCannotShowIsRefusedWithAMessage) {
+    struct Case {
+        QString picked;
+        bool taken;
+    } cases[] = {
+        {"/pics/logo.svg", false},     {"/pics/sunset.png", true}, {"/pics/SUNSET.PNG", true},
+        {"/pics/photo.jpeg", true},    {"/pics/old.Bmp", true},    {"/pics/scan.tiff", false},
+        {"/pics/no extension", false}, {"/pics/sky.webp", false},
+    };
+    fake.dialog("b").answers = {Answer::colour(0)};
+    fake.dialog("f").answers = {Answer::colour(0)};
+    form.Command1_Click();
+    form.Command2_Click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picked.toStdString());
+        fake.messages().messages().clear();
+        setText(3, "before");
+        fake.dialog("p").answers = {Answer::file(c.picked)};
+        form.Command3_Click();
+        if (c.taken) {
+            EXPECT_EQ(text(3), c.picked.mid(6));
+            EXPECT_TRUE(fake.messages().messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(text(3), "before");
+        ASSERT_EQ(fake.messages().messages().size(), 1);
+        EXPECT_TRUE(fake.messages().messages().at(0).prompt.contains(c.picked));
+        EXPECT_EQ(fake.messages().messages().at(0).title, "KovraSkinner");
+        // The first pick, refused, enabled nothing.
+        if (c.picked.endsWith(".svg")) {
+            EXPECT_EQ(enabled(), "11100");
+        }
+    }
+}
+
 TEST_F(SkinMaker, CompileComposesForegroundFirst) {
     compile(0xFFFFFF, 0x0000FF, "/skins/wood.bmp");
     EXPECT_EQ(text(4), "&H00000FF&\r\n&H0FFFFFF&\r\nwood.bmp");
@@ -242,6 +278,8 @@ TEST_F(SkinMaker, SavesTheLastCompileAsTyped) {
     ASSERT_EQ(fake.dialog("sa").shows.size(), 2);
     EXPECT_EQ(fake.dialog("sa").shows[0].kind, "save");
     EXPECT_EQ(fake.dialog("sa").shows[0].nameFilters, QStringList{"Kovra Skin Files (*.kvs)"});
+    // A name typed without an extension becomes "sunset.kvs" in the dialog.
+    EXPECT_EQ(fake.dialog("sa").shows[0].defaultSuffix, "kvs");
     EXPECT_EQ(fake.dialog("sa").shows[1].offeredFileName, dir.filePath("first.kvs"));
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 

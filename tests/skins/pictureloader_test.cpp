@@ -113,6 +113,29 @@ TEST(PictureLoader, EveryKindLoadsAtItsNaturalSizeWithExactColours) {
     }
 }
 
+// A PNG loads at its own size with its exact colours; its transparency is
+// not used: every pixel keeps its own colour, so the outline comes from the
+// top-left one's colour as with a bitmap.
+TEST(PictureLoader, APngsAlphaIsIgnored) {
+    QImage drawn(kSize, QImage::Format_ARGB32);
+    drawn.fill(qRgba(255, 0, 255, 0)); // the key colour, fully transparent
+    drawn.setPixel(10, 10, qRgba(200, 40, 10, 128));
+    drawn.setPixel(20, 10, qRgba(10, 90, 220, 255));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(drawn.save(&b, "PNG"));
+    }
+    const QImage image = PictureLoader::loadData(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(image.hasAlphaChannel());
+    EXPECT_EQ(image.size(), kSize);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 255));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(200, 40, 10));
+    EXPECT_EQ(image.pixel(20, 10), qRgb(10, 90, 220));
+}
+
 TEST(PictureLoader, BrokenPicturesLoadAsNothing) {
     const QImage expected = PictureFixtures::expected(kSize, kKey, kBoxes);
     const QByteArray wmf = PictureFixtures::wmf(kSize, kKey, kBoxes);
@@ -120,11 +143,11 @@ TEST(PictureLoader, BrokenPicturesLoadAsNothing) {
     QByteArray bmpHeaderOnly("BM");
     bmpHeaderOnly += QByteArray(12, '\xff');
     // An image kind Qt reads but a skin does not use.
-    QByteArray png;
+    QByteArray ppm;
     {
-        QBuffer b(&png);
+        QBuffer b(&ppm);
         b.open(QIODevice::WriteOnly);
-        expected.save(&b, "PNG");
+        expected.save(&b, "PPM");
     }
     const QList<QPair<const char *, QByteArray>> cases{
         {"empty", QByteArray()},
@@ -133,7 +156,7 @@ TEST(PictureLoader, BrokenPicturesLoadAsNothing) {
         {"wmf header only", wmf.left(40)},
         {"emf header only", emf.left(88)},
         {"emf cut in a record", emf.left(100)},
-        {"png", png},
+        {"ppm", ppm},
     };
     for (const auto &[name, data] : cases) {
         SCOPED_TRACE(name);

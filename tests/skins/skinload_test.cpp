@@ -17,11 +17,13 @@
 #include "shape.h"
 #include "skinloader.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -375,6 +377,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     ASSERT_TRUE(convert("p.gif", "GIF"));
     ASSERT_TRUE(convert("p.ico", "ICO"));
     ASSERT_TRUE(convert("p.jpg", "JPG"));
+    ASSERT_TRUE(convert("p.png", "PNG"));
     write(skinsDir() + "/p.cur", PictureFixtures::cur(expected));
     write(skinsDir() + "/p.emf", PictureFixtures::emf(kPictureSize, kKey, kBoxes));
     // ImageMagick leaves a metafile's first column unpainted (white): with a
@@ -383,7 +386,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     write(skinsDir() + "/p.wmf", PictureFixtures::wmf(kPictureSize, white, kBoxes));
 
     const QRegion exact = RegionFromPicture(expected);
-    for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg"}) {
+    for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg", "png"}) {
         SCOPED_TRACE(ext);
         m_form = std::make_unique<Form1>(m_fake);
         const QString name = QStringLiteral("p.") + ext;
@@ -408,6 +411,118 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
             EXPECT_EQ(m_form->mask(), exact);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkinLoader, TheSkinDialogStartsWhereTheSkinsAre) {
+    QTemporaryDir dir;
+    for (const char *folder : {"last", "user", "system", "program", "bare"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    QFile(dir.filePath("program/ember.kvs")).open(QIODevice::WriteOnly);
+    const QString last = dir.filePath("last/mine.kvs");
+    const QString user = dir.filePath("user"), system = dir.filePath("system");
+    const QString gone = dir.filePath("gone");
+    struct Case {
+        const char *what;
+        QString lastSkin;
+        QStringList dataFolders;
+        QString program;
+        QString startsIn;
+    } cases[] = {
+        {"beside the skin loaded last",
+         last,
+         {user, system},
+         dir.filePath("program"),
+         dir.filePath("last")},
+        {"the user's folder", "", {user, system}, dir.filePath("program"), user},
+        {"the first folder that exists", "", {gone, system}, dir.filePath("program"), system},
+        {"a build tree's samples", "", {gone}, dir.filePath("program"), dir.filePath("program")},
+        {"a program folder without skins", "", {gone}, dir.filePath("bare"), ""},
+        {"the last skin's folder is gone", gone + "/x.kvs", {user}, dir.filePath("bare"), user},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SkinLoader::skinDialogFolder(c.lastSkin, c.dataFolders, c.program).toStdString(),
+                  c.startsIn.toStdString())
+            << c.what;
+}
+
+TEST_F(SkinLoad, TheSkinDialogOpensBesideTheLastSkinLoaded) {
+    putPicture();
+    m_form->Label20_Click(); // cancelled
+    const QString skin = goodSkin();
+    ASSERT_TRUE(m_form->loadSkinFile(skin)); // as a remembered skin loads at start
+    m_form->Label20_Click();
+    const auto &shows = m_fake.dialog("so").shows;
+    ASSERT_EQ(shows.size(), 2);
+    EXPECT_EQ(shows[0].initialFolder.toStdString(), skinsDir().toStdString())
+        << "before any skin: the user's skin folder";
+    EXPECT_EQ(shows[1].initialFolder.toStdString(), m_dir.path().toStdString());
+}
+
+// A colour property as a row of the skin load sets it.
+quint32 colourOf(QWidget *control, SkinLoader::Property property) {
+    using P = SkinLoader::Property;
+    switch (property) {
+    case P::ForeColor:
+        return Colors::colorFromRgb(control->palette().color(QPalette::WindowText).rgb());
+    case P::BackColor:
+        return Colors::colorFromRgb(control->palette().color(QPalette::Button).rgb());
+    case P::BorderColor:
+        if (auto *shape = qobject_cast<Shape *>(control))
+            return shape->borderColor();
+        return qobject_cast<Line *>(control)->borderColor();
+    case P::FillColor:
+        return qobject_cast<Shape *>(control)->fillColor();
+    }
+    return 0xFFFFFFFF;
+}
+
+TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
+    putPicture();
+    m_form->form2()->show();
+    m_form->form3()->show();
+    load(goodSkin());
+    ASSERT_EQ(m_form->size(), kPictureSize);
+    ASSERT_EQ(foreColorOf(control("Label1")), kFore);
+    QMenu *menu = m_form->contextMenu();
+    for (QAction *action : menu->actions())
+        if (action->text() == "Built-in Skin")
+            action->trigger();
+    delete menu;
+    EXPECT_TRUE(pictureUnchanged()) << "picture, size, outline and place as at start";
+
+    FakeBindings freshFake;
+    Form1 fresh(freshFake);
+    auto windows = [](Form1 &form, SkinLoader::Window w) -> QWidget * {
+        switch (w) {
+        case SkinLoader::Window::Player:
+            return &form;
+        case SkinLoader::Window::Tags:
+            return form.form2();
+        case SkinLoader::Window::Playlist:
+            return form.form3();
+        }
+        return nullptr;
+    };
+    for (const SkinLoader::Row &row : SkinLoader::rows()) {
+        QWidget *restored = controlOf(windows(*m_form, row.window), row.control);
+        QWidget *design = controlOf(windows(fresh, row.window), row.control);
+        ASSERT_TRUE(restored && design) << row.control;
+        EXPECT_EQ(colourOf(restored, row.property), colourOf(design, row.property))
+            << row.control << " on window " << int(row.window);
+    }
+    // The list's background too, which shares the palette with its text.
+    auto *list = m_form->form3()->findChild<QListWidget *>("List1");
+    EXPECT_EQ(list->palette().color(QPalette::Base),
+              fresh.form3()->findChild<QListWidget *>("List1")->palette().color(QPalette::Base));
+
+    // A skin loads again as before.
+    load(goodSkin());
+    EXPECT_EQ(m_form->size(), kPictureSize);
+    EXPECT_EQ(foreColorOf(control("Label1")), kFore);
 }
 
 } // namespace

@@ -12,11 +12,11 @@ FakeCommonDialog::Answer FakeCommonDialog::next() {
     return a;
 }
 
-std::optional<QString> FakeCommonDialog::runFileDialog(FileMode mode, const QString &title,
-                                                       const QStringList &nameFilters,
-                                                       const QString &offeredFileName) {
-    m_state->shows.append({mode == FileMode::Open ? QStringLiteral("open") : QStringLiteral("save"),
-                           title, nameFilters, offeredFileName, 0});
+std::optional<QString> FakeCommonDialog::runFileDialog(const FileRequest &request) {
+    m_state->shows.append(
+        {request.mode == FileMode::Open ? QStringLiteral("open") : QStringLiteral("save"),
+         request.title, request.nameFilters, request.offeredFileName, 0, request.defaultSuffix,
+         request.initialFolder});
     const Answer a = next();
     if (!a.confirm)
         return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<QString> FakeCommonDialog::runFileDialog(FileMode mode, const QStr
 }
 
 std::optional<quint32> FakeCommonDialog::runColorDialog(quint32 current) {
-    m_state->shows.append({QStringLiteral("color"), QString(), {}, QString(), current});
+    m_state->shows.append({QStringLiteral("color"), QString(), {}, QString(), current, {}, {}});
     const Answer a = next();
     if (!a.confirm)
         return std::nullopt;

@@ -25,6 +25,8 @@ public:
         QStringList nameFilters;
         QString offeredFileName;
         quint32 offeredColor = 0;
+        QString defaultSuffix; // what a typed name without one would get
+        QString initialFolder;
     };
     struct State {
         std::deque<Answer> answers;
@@ -36,9 +38,7 @@ public:
     explicit FakeCommonDialog(std::shared_ptr<State> state);
 
 protected:
-    std::optional<QString> runFileDialog(FileMode mode, const QString &title,
-                                         const QStringList &nameFilters,
-                                         const QString &offeredFileName) override;
+    std::optional<QString> runFileDialog(const FileRequest &request) override;
     std::optional<quint32> runColorDialog(quint32 current) override;
 
 private:

@@ -3,6 +3,7 @@
 // window, and the tag window reading the current file from the player.
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
 
 #include "fakebindings.h"
 #include "tagfiles.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +67,41 @@ TEST_F(Form1TagsTest, APlayingMp3NamesItsTagInTheCaption) {
         [&] { return form.windowTitle() == "Kovra - Band - Second - 2001"; }, 5000));
     std::printf("caption followed the new file after %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
+}
+
+TEST_F(Form1TagsTest, TheTagWindowAndTheEditorFirstShowBesideThePlayer) {
+    // The player is 238 x 206, the tag window and the editor 233 x 137 each,
+    // on the offscreen platform's screen of at least 800 x 600.
+    const QRect screen = form.screen()->availableGeometry();
+    ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
+    ASSERT_GE(screen.width(), 800);
+    ASSERT_GE(screen.height(), 600);
+    form.move(100, 50);
+    form.show();
+    form.CommonDialog1().setFileName(file("song.mp3", TagFiles::tag("Title")));
+    click("Label15");
+    click("Label19");
+    ASSERT_TRUE(form.form2(false) && form.form2(false)->isVisible());
+    EXPECT_EQ(form.form2(false)->pos(), QPoint(338, 50)) << "right of it, at its top";
+    EXPECT_EQ(form.form3(false)->pos(), QPoint(338, 187)) << "right of it, under the tag window";
+
+    // Moved by the user, a shown window stays where it is put.
+    form.form3(false)->move(10, 400);
+    click("Label19");
+    EXPECT_EQ(form.form3(false)->pos(), QPoint(10, 400));
+
+    // Made anew after "X", beside the player again: on its left where the
+    // right has no room.
+    form.form2(false)->close();
+    form.form3(false)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(form.form2(false), nullptr);
+    const int left = screen.width() - 300;
+    form.move(left, 300);
+    click("Label15");
+    click("Label19");
+    EXPECT_EQ(form.form2(false)->pos(), QPoint(left - 233, 300));
+    EXPECT_EQ(form.form3(false)->pos(), QPoint(left - 233, 437));
 }
 
 TEST_F(Form1TagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {

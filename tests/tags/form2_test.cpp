@@ -181,6 +181,22 @@ TEST_F(Form2Test, SaveWritesTheBoxesAndLoadShowsThemAgain) {
     EXPECT_EQ(boxes(), (QStringList{"New title", "Artist", QString(30, u'a'), "2024", ""}));
 }
 
+TEST_F(Form2Test, ATitleChangedAndSavedKeepsTheTrackNumber) {
+    // Track 5 in the comment's last two bytes, as ID3v1.1 keeps it.
+    const QByteArray comment = TagFiles::field("Live", 28) + QByteArray("\0\x05", 2);
+    current = file("song.mp3",
+                   TagFiles::audio(2000) + TagFiles::tag("Old", "Art", "Alb", "1999", comment, 17));
+    click("Label7");
+    ASSERT_TRUE(boxes().at(4).startsWith("Live"));
+    edit("sTitle")->setText("New title");
+    click("LabelSave");
+    EXPECT_TRUE(messages.messages().isEmpty());
+    const QByteArray tag = TagFiles::read(current).right(128);
+    EXPECT_EQ(tag.mid(3, 30), TagFiles::field("New title", 30));
+    EXPECT_EQ(tag.mid(97, 30), comment);
+    EXPECT_EQ(quint8(tag.back()), 17);
+}
+
 TEST_F(Form2Test, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
     fillBoxes({"T", "A", "B", "Y", "C"});
     click("LabelSave");

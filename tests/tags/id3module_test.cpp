@@ -85,6 +85,48 @@ TEST(SaveTags, CutsPadsAndKeepsTheGenreOfAnExistingTag) {
     EXPECT_EQ(static_cast<quint8>(TagFiles::read(tagged).back()), 17);
 }
 
+TEST(SaveTags, KeepsTheTrackNumberWhileTheCommentLeavesRoomForIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A comment of 28 bytes, then a zero and the track number (ID3v1.1).
+    auto withTrack = [](const QByteArray &comment, char zero, char track) {
+        return TagFiles::field(comment, 28) + zero + track;
+    };
+    const QByteArray track5 = withTrack("Old comment", '\0', 5);
+    struct Case {
+        const char *what;
+        QByteArray oldComment; // empty: a file without a tag
+        QString typed;
+        QByteArray written; // the comment's 30 bytes afterwards
+    };
+    const Case cases[] = {
+        {"a short comment", track5, "New", withTrack("New", '\0', 5)},
+        {"no comment", track5, "", withTrack("", '\0', 5)},
+        {"28 characters", track5, QString(28, u'c'), withTrack(QByteArray(28, 'c'), '\0', 5)},
+        {"29 characters overwrite the zero", track5, QString(29, u'c'), QByteArray(29, 'c') + ' '},
+        {"30 characters overwrite both", track5, QString(30, u'c'), QByteArray(30, 'c')},
+        {"track 255", withTrack("x", '\0', char(255)), "y", withTrack("y", '\0', char(255))},
+        {"a zero byte and no track", withTrack("x", '\0', '\0'), "y", TagFiles::field("y", 30)},
+        {"no zero before it", withTrack("x", 'z', 5), "y", TagFiles::field("y", 30)},
+        {"a new tag", QByteArray(), "y", TagFiles::field("y", 30)},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath("song.mp3");
+        const QByteArray audio = TagFiles::audio(900);
+        ASSERT_TRUE(TagFiles::write(
+            path, c.oldComment.isEmpty()
+                      ? audio
+                      : audio + TagFiles::tag("Old", "A", "B", "1999", c.oldComment, 12)));
+        QString error;
+        ASSERT_TRUE(Id3Module::SaveTags(path, "Title", "A", "B", "1999", c.typed, &error))
+            << c.what << error.toStdString();
+        const QByteArray tag = TagFiles::read(path).right(128);
+        EXPECT_EQ(tag.mid(97, 30), c.written) << c.what;
+        EXPECT_EQ(tag.mid(3, 30), TagFiles::field("Title", 30)) << c.what;
+        EXPECT_EQ(quint8(tag.back()), c.oldComment.isEmpty() ? 1 : 12) << c.what;
+    }
+}
+
 TEST(WriteId3Tag, ReportsFilesItCannotWriteAndLeavesThemAlone) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
