@@ -60,6 +60,13 @@ TagLib::ByteVector BoundedFileStream::readBlock(unsigned long length) {
         return {};
     const qint64 wanted =
         std::min<qint64>(std::min<unsigned long>(length, LONG_MAX), m_size - m_position);
+    if (m_skipLarge && wanted > LargeBlock) {
+        // Passed over as if read and found empty: what comes after it is
+        // still read.
+        m_skipped = true;
+        m_position += wanted;
+        return {};
+    }
     if (wanted > m_budget) {
         // Refused whole rather than cut short: a cut block would still be
         // allocated and parsed.

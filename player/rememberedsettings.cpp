@@ -1,5 +1,7 @@
 #include "rememberedsettings.h"
 
+#include "posixfile.h"
+#include "regularfile.h"
 #include "volumescale.h"
 
 #include <QDir>
@@ -8,6 +10,10 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace kovra {
 
@@ -18,6 +24,8 @@ const QString kSkin = QStringLiteral("skin");
 const QString kVolume = QStringLiteral("volume");
 const QString kLoop = QStringLiteral("loop");
 const QString kPosition = QStringLiteral("position");
+// Four short values; anything far larger is no file of ours.
+constexpr qint64 kMaxBytes = 64 * 1024;
 
 bool isThere(const QString &path) {
     const QFileInfo info(path);
@@ -65,13 +73,22 @@ RememberedSettings::RememberedSettings(QString path) : m_path(std::move(path)) {
 }
 
 void RememberedSettings::read() {
-    QFile probe(m_path);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "ignoring" << m_path << probe.errorString();
+    // Read as any file the user may have put there: a regular file only,
+    // never waited on (a pipe in its place would hang the start), capped.
+    QString error;
+    const std::optional<QByteArray> bytes = RegularFile::read(m_path, kMaxBytes, &error);
+    if (!bytes) {
+        qCWarning(lcSettings).noquote() << "ignoring" << m_path << error;
         return;
     }
-    probe.close();
-    const QSettings file(m_path, QSettings::IniFormat);
+    // QSettings reads only files it opens itself: it is given a private
+    // copy of what was read.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush()) {
+        qCWarning(lcSettings).noquote() << "cannot read" << m_path << copy.errorString();
+        return;
+    }
+    const QSettings file(copy.fileName(), QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         qCWarning(lcSettings) << "ignoring" << m_path << "which is damaged";
         return;
@@ -87,42 +104,68 @@ void RememberedSettings::read() {
         m_windowPosition = position.toPoint();
 }
 
-void RememberedSettings::write() {
-    if (!m_remembering)
-        return;
-    // Whatever lay there, damaged or unreadable, is replaced, not merged.
-    QFile::remove(m_path);
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        qCWarning(lcSettings) << "cannot make the folder of" << m_path;
-        return;
+std::optional<QByteArray> RememberedSettings::text() const {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString name = scratch.filePath(QStringLiteral("kovra.conf"));
+    {
+        QSettings file(name, QSettings::IniFormat);
+        if (m_skinFile)
+            file.setValue(kSkin, *m_skinFile);
+        if (m_volume)
+            file.setValue(kVolume, *m_volume);
+        if (m_loop)
+            file.setValue(kLoop, *m_loop);
+        if (m_windowPosition)
+            file.setValue(kPosition, *m_windowPosition);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return std::nullopt;
     }
-    QSettings file(m_path, QSettings::IniFormat);
-    file.clear();
-    if (m_skinFile)
-        file.setValue(kSkin, *m_skinFile);
-    if (m_volume)
-        file.setValue(kVolume, *m_volume);
-    if (m_loop)
-        file.setValue(kLoop, *m_loop);
-    if (m_windowPosition)
-        file.setValue(kPosition, *m_windowPosition);
-    file.sync();
-    if (file.status() != QSettings::NoError)
-        qCWarning(lcSettings) << "cannot write" << m_path;
+    // Nothing to keep yet is an empty file, which QSettings does not write.
+    if (!QFileInfo::exists(name))
+        return QByteArray();
+    return RegularFile::read(name, kMaxBytes);
 }
 
-void RememberedSettings::setRemembering(bool on) {
+bool RememberedSettings::write(QString *error) {
+    if (!m_remembering)
+        return true;
+    // Whatever lay there, damaged, unreadable or no file at all, is
+    // replaced whole, not merged and never written through.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QString reason;
+    const std::optional<QByteArray> bytes = text();
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        reason = PosixFile::errorText(errno ? errno : EACCES);
+    else if (!bytes)
+        reason = QStringLiteral("the settings could not be put into words");
+    else if (RegularFile::replace(m_path, *bytes, &reason))
+        return true;
+    qCWarning(lcSettings).noquote() << "cannot write" << m_path << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool RememberedSettings::setRemembering(bool on, QString *error) {
     if (on == m_remembering)
-        return;
+        return true;
     m_remembering = on;
     if (on) {
-        write();
-        return;
+        // What cannot be kept is not promised: remembering stays off.
+        if (write(error))
+            return true;
+        m_remembering = false;
+        return false;
     }
     if (!QFile::remove(m_path) && isThere(m_path))
         qCWarning(lcSettings) << "cannot remove" << m_path;
     // The folder was made for this file alone; rmdir leaves it if not empty.
     QDir().rmdir(QFileInfo(m_path).absolutePath());
+    return true;
 }
 
 void RememberedSettings::setSkinFile(const QString &file) {
