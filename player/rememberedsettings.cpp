@@ -1,5 +1,6 @@
 #include "rememberedsettings.h"
 
+#include "localname.h"
 #include "posixfile.h"
 #include "regularfile.h"
 #include "volumescale.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kovra {
 
@@ -137,9 +140,18 @@ bool RememberedSettings::write(QString *error) {
     const QString folder = QFileInfo(m_path).absolutePath();
     QString reason;
     const std::optional<QByteArray> bytes = text();
+    // A pipe, device or folder link in the file's place goes; a link to a
+    // regular file is the user's own arrangement and is written through.
+    const QByteArray name = LocalName::encode(m_path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)))
+        ::unlink(name.constData());
     errno = 0;
     if (!QDir().mkpath(folder))
-        reason = PosixFile::errorText(errno ? errno : EACCES);
+        reason = PosixFile::errorText(QFileInfo(folder).exists() ? ENOTDIR
+                                      : errno                    ? errno
+                                                                 : EACCES);
     else if (!bytes)
         reason = QStringLiteral("the settings could not be put into words");
     else if (RegularFile::replace(m_path, *bytes, &reason))
