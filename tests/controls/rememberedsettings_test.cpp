@@ -214,6 +214,7 @@ TEST(RememberedSettingsReadOnly, ARemountedFolderLeavesRememberingOff) {
     EXPECT_FALSE(settings.setRemembering(true, &error));
     EXPECT_FALSE(settings.remembering());
     EXPECT_EQ(error, "Read-only file system");
+    unmount(dir.filePath("kovra"));
 }
 
 TEST(RememberedSettingsPath, LiesInTheUsersConfigurationFolder) {
