@@ -1,6 +1,7 @@
 #include "nowplaying.h"
 
 #include "audiokinds.h"
+#include "m3uplaylist.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -25,7 +26,8 @@ void NowPlaying::followEntry(const QString &entry, const QString &openFile) {
 NowPlaying::Song NowPlaying::song(const OpenFile &open, const QString &entry) const {
     if (open.file.isEmpty())
         return {};
-    if (!entry.isEmpty() && entry != open.file) {
+    // The player's entry is the song heard only within an open playlist.
+    if (!entry.isEmpty() && entry != open.file && M3uPlaylist::isPlaylistName(open.file)) {
         // Read on the tick; until then the entry is named by its file name.
         if (m_entry.path() == entry)
             return fromRich(entry, m_entry.info(), m_entry.coverFile());

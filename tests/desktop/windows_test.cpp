@@ -137,16 +137,23 @@ TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
     }
 }
 
-TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
+TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTag) {
     MediaControl *desktop = control.get();
     EXPECT_TRUE(desktop->track().file.isEmpty());
     EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before any file";
 
+    // An ID3v1 tag, as the tag tick reads it from the file.
     const QString song = file("tagged.mp3");
+    {
+        QFile f(song);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("TAG" + QByteArray("Intro").leftJustified(30, '\0') +
+                QByteArray("Band").leftJustified(30, '\0') + QByteArray(65, '\0'));
+    }
     fake.player("mp3p").durations[song] = 215.73;
     desktop->openFile(song);
-    form->findChild<QLineEdit *>("txtTitle")->setText("Intro");
-    form->findChild<QLineEdit *>("txtArtist")->setText("Band");
+    EXPECT_TRUE(desktop->track().title.isEmpty()) << "the hidden fields' initial texts";
+    form->Timer3_Timer();
     const MediaControl::Track track = desktop->track();
     EXPECT_EQ(track.file, song);
     EXPECT_EQ(track.title, "Intro");
