@@ -64,7 +64,8 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     map.insert(QStringLiteral("xesam:url"), LocalName::fileUri(track.file));
     // A song without a tag still needs a name in the desktop's media controls.
     map.insert(QStringLiteral("xesam:title"),
-               track.title.isEmpty() ? LocalName::fileName(track.file) : track.title);
+               track.title.isEmpty() ? LocalName::display(LocalName::fileName(track.file))
+                                     : track.title);
     if (!track.artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
     if (!track.album.isEmpty())

@@ -1,9 +1,9 @@
 #include "nowplaying.h"
 
 #include "audiokinds.h"
+#include "localname.h"
 #include "m3uplaylist.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace kovra {
@@ -59,7 +59,8 @@ QString NowPlaying::toolTip(const Song &song, std::optional<double> position,
                             std::optional<double> length) {
     if (song.file.isEmpty())
         return {};
-    QString name = song.title.isEmpty() ? QFileInfo(song.file).fileName() : song.title;
+    QString name =
+        song.title.isEmpty() ? LocalName::display(LocalName::fileName(song.file)) : song.title;
     if (!song.title.isEmpty() && !song.artist.isEmpty())
         name = song.artist + QStringLiteral(" \u2013 ") + song.title;
     QStringList lines{name};
