@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -577,12 +579,14 @@ void Form1::Timer1_Timer() {
 
 void Form1::Timer2_Timer() {
     // The window has no title bar: its face names the song being heard.
-    const QString tip = NowPlaying::toolTip(nowPlaying(), m_mp3p->position(), m_mp3p->duration());
-    setToolTip(tip.isEmpty() ? QString()
-                             : QStringLiteral("<p style='white-space:pre'>") +
-                                   tip.toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                               QStringLiteral("<br>")) +
-                                   QStringLiteral("</p>"));
+    const QString html = NowPlaying::asRichText(
+        NowPlaying::toolTip(nowPlaying(), m_mp3p->position(), m_mp3p->duration()));
+    if (html != toolTip()) {
+        setToolTip(html);
+        // A tooltip already showing follows the song and its time.
+        if (QToolTip::isVisible() && underMouse())
+            QToolTip::showText(QCursor::pos(), html, this);
+    }
     const std::optional<qint32> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is

@@ -70,4 +70,12 @@ QString NowPlaying::toolTip(const Song &song, std::optional<double> position,
     return lines.join(QLatin1Char('\n'));
 }
 
+QString NowPlaying::asRichText(const QString &lines) {
+    if (lines.isEmpty())
+        return {};
+    QString html = lines.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
+}
+
 } // namespace kovra

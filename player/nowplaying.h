@@ -44,6 +44,9 @@ public:
     // of its own when there is one, then "m:ss / m:ss"; empty with no song.
     static QString toolTip(const Song &song, std::optional<double> position,
                            std::optional<double> length);
+    // The lines as a tooltip shows them, the text taken literally (a title
+    // such as "<b>" is no markup); empty for none.
+    static QString asRichText(const QString &lines);
     // "m:ss", or "h:mm:ss" from an hour on.
     static QString clock(double seconds);
 

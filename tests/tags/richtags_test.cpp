@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "form3.h"
 #include "mprisplayer.h"
+#include "nowplaying.h"
 #include "playerwindowcontrol.h"
 #include "taggedfiles.h"
 #include "taglibsonginforeader.h"
@@ -18,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 using namespace kovra;
@@ -277,6 +279,15 @@ TEST_F(SongBeingHeard, EachPlaylistEntryIsNamedByItsOwnTags) {
         EXPECT_EQ(toolTip(), QString::fromUtf8(c.toolTip));
         EXPECT_EQ(form->windowTitle(), "Kovra") << "a playlist's caption stays";
     }
+}
+
+TEST(NowPlayingToolTip, TakesTitlesLiterallyAndCountsHours) {
+    const NowPlaying::Song song{"/m/a.mp3", "<b>Bold</b> & co", "", "", 0, ""};
+    const QString lines = NowPlaying::toolTip(song, 65.9, 3725.0);
+    EXPECT_EQ(lines, "<b>Bold</b> & co\n1:05 / 1:02:05");
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(NowPlaying::asRichText(lines)).toPlainText(), lines);
+    EXPECT_EQ(NowPlaying::toolTip({}, 1.0, 2.0), "") << "nothing open, no tooltip";
+    EXPECT_EQ(NowPlaying::clock(std::nan("")), "0:00");
 }
 
 class RichTagsOnTheFake : public WindowFixture {
