@@ -58,6 +58,24 @@ std::optional<int> integer(const QVariant &value) {
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
+// mkdir -p, with the errno of the step that failed (0 when it is there):
+// QDir::mkpath tells no reason.
+int makeFolder(const QString &folder) {
+    const QByteArray path = LocalName::encode(QDir::cleanPath(folder));
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? path : path.left(slash);
+        struct stat st {};
+        if (::stat(step.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        } else if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (slash < 0)
+            return 0;
+    }
+}
+
 bool onTheBar(int value) {
     return value >= VolumeScale::Minimum && value <= VolumeScale::Maximum;
 }
@@ -147,11 +165,8 @@ bool RememberedSettings::write(QString *error) {
     if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
         (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)))
         ::unlink(name.constData());
-    errno = 0;
-    if (!QDir().mkpath(folder))
-        reason = PosixFile::errorText(QFileInfo(folder).exists() ? ENOTDIR
-                                      : errno                    ? errno
-                                                                 : EACCES);
+    if (const int made = makeFolder(folder))
+        reason = PosixFile::errorText(made);
     else if (!bytes)
         reason = QStringLiteral("the settings could not be put into words");
     else if (RegularFile::replace(m_path, *bytes, &reason))

@@ -205,16 +205,20 @@ TEST_F(RememberedSettingsTest, AFolderThatCannotBeWrittenLeavesRememberingOff) {
 }
 
 TEST(RememberedSettingsReadOnly, ARemountedFolderLeavesRememberingOff) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("kovra")));
-    if (const QString why = mountReadOnly(dir.filePath("kovra")); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    RememberedSettings settings(dir.filePath("kovra/kovra.conf"));
-    QString error;
-    EXPECT_FALSE(settings.setRemembering(true, &error));
-    EXPECT_FALSE(settings.remembering());
-    EXPECT_EQ(error, "Read-only file system");
-    unmount(dir.filePath("kovra"));
+    // Read-only: the configuration folder itself, or Kovra's own in it.
+    for (const char *readOnly : {"config", "config/kovra"}) {
+        SCOPED_TRACE(readOnly);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(readOnly)));
+        if (const QString why = mountReadOnly(dir.filePath(readOnly)); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        RememberedSettings settings(dir.filePath("config/kovra/kovra.conf"));
+        QString error;
+        EXPECT_FALSE(settings.setRemembering(true, &error));
+        EXPECT_FALSE(settings.remembering());
+        EXPECT_EQ(error, "Read-only file system");
+        unmount(dir.filePath(readOnly));
+    }
 }
 
 TEST(RememberedSettingsPath, LiesInTheUsersConfigurationFolder) {
