@@ -1,6 +1,7 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
 #include "fakemediacontrol.h"
+#include "localname.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -122,8 +123,14 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("not a uri");
     player->OpenUri("file:///music/c.flac");
     player->OpenUri("file:///music/d.m4a");
+    // A name that is no UTF-8 keeps its bytes; file://localhost/ is local.
+    player->OpenUri("file:///music/caf%E9.wav");
+    player->OpenUri("file://localhost/music/e.ogg");
+    player->OpenUri("file://elsewhere/music/f.ogg");
     EXPECT_EQ(control.calls,
-              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a"}));
+              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
+                           "open " + LocalName::decode("/music/caf\xe9.wav"),
+                           "open /music/e.ogg"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form3.h"
+#include "localname.h"
 #include "mprisplayer.h"
 #include "playerdesktop.h"
 #include "playerwindowcontrol.h"
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace kovra;
@@ -85,6 +89,24 @@ TEST_F(WindowsFixture, ADropOnThePlayerIsAConfirmedOpenOfThatFile) {
     drop(form.get(), {other});
     EXPECT_EQ(form->currentFile(), other);
     EXPECT_EQ(fake.player("mp3p").calls, QStringList{"setFileName(" + other + ")"});
+}
+
+TEST_F(WindowsFixture, ADroppedFileWhoseNameIsNoUtf8Opens) {
+    // As a file manager sends it: the name's bytes percent-encoded.
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + QFile::encodeName(dir.path()) + "/caf%E9.wav")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(LocalName::encode(form->currentFile()), name);
+    ::unlink(name.constData()); // Qt cannot remove it
 }
 
 TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
