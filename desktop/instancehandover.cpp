@@ -26,8 +26,7 @@ bool InstanceHandover::running(QDBusConnection bus) {
            bus.interface()->isServiceRegistered(busName).value();
 }
 
-InstanceHandover::Result InstanceHandover::handOver(QDBusConnection bus,
-                                                    const QString &fileOrUri) {
+InstanceHandover::Result InstanceHandover::handOver(QDBusConnection bus, const QString &fileOrUri) {
     if (!running(bus))
         return Result::NoneRunning;
     auto call = [&](const QString &interface, const QString &method) {
@@ -45,7 +44,8 @@ InstanceHandover::Result InstanceHandover::handOver(QDBusConnection bus,
         open << uriFor(fileOrUri);
         sent = bus.send(open);
     }
-    sent = sent && bus.send(call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise")));
+    sent =
+        sent && bus.send(call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise")));
     if (!sent) {
         qCWarning(lcHandover) << "could not send" << fileOrUri << "to the running Kovra";
         return Result::Failed;

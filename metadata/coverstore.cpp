@@ -106,8 +106,7 @@ QString CoverStore::store(const QByteArray &bytes, const QString &mimeType) {
     return storeIn(folder(), bytes, mimeType);
 }
 
-QString CoverStore::storeIn(const QString &dir, const QByteArray &bytes,
-                            const QString &mimeType) {
+QString CoverStore::storeIn(const QString &dir, const QByteArray &bytes, const QString &mimeType) {
     if (bytes.isEmpty())
         return {};
     QString suffix = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();

@@ -146,8 +146,7 @@ std::optional<SongInfo> readTags(const QString &path, Pass pass, bool *overBudge
         stream->skipLargeBlocks();
     SongInfo info;
     {
-        const TagLib::FileRef ref(stream.get(), pass == Pass::Whole,
-                                  TagLib::AudioProperties::Fast);
+        const TagLib::FileRef ref(stream.get(), pass == Pass::Whole, TagLib::AudioProperties::Fast);
         if (ref.isNull()) { // no file TagLib knows, or not a valid one
             qCDebug(kovraTags, "no tags read from %s: not a kind of file TagLib reads",
                     qUtf8Printable(path));

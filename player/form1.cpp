@@ -310,8 +310,8 @@ NowPlaying::Song Form1::nowPlaying() const {
     // their initial texts before any: only a tag found in this very file.
     if (m_tags && m_tags->hasId3v1Tag() && m_tags->tickedFile() == open.file &&
         !open.file.isEmpty())
-        open.id3v1 = NowPlaying::Song{{}, txtTitle->text(), txtArtist->text(), txtAlbum->text(),
-                                      0, {}};
+        open.id3v1 =
+            NowPlaying::Song{{}, txtTitle->text(), txtArtist->text(), txtAlbum->text(), 0, {}};
     return m_nowPlaying->song(open, m_mp3p->currentEntry());
 }
 

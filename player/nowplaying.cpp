@@ -45,13 +45,14 @@ NowPlaying::Song NowPlaying::song(const OpenFile &open, const QString &entry) co
 }
 
 QString NowPlaying::clock(double seconds) {
-    const qint64 whole = std::isfinite(seconds) && seconds > 0 && seconds < 1e12
-                             ? static_cast<qint64>(seconds)
-                             : 0;
+    const qint64 whole =
+        std::isfinite(seconds) && seconds > 0 && seconds < 1e12 ? static_cast<qint64>(seconds) : 0;
     const qint64 s = whole % 60, m = whole / 60 % 60, h = whole / 3600;
     if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10,
-                                                                                   QLatin1Char('0'));
+        return QStringLiteral("%1:%2:%3")
+            .arg(h)
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(s, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 

@@ -56,8 +56,7 @@ void Remembering::setOn(bool on) {
     if (!m_settings.setRemembering(on, &error))
         m_form.bindings().messageBox().show(
             QStringLiteral("Kovra cannot keep its settings in %1: %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(m_settings.path()).absolutePath()),
-                     error));
+                .arg(QDir::toNativeSeparators(QFileInfo(m_settings.path()).absolutePath()), error));
 }
 
 void Remembering::keepPlace() {

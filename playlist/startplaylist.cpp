@@ -81,8 +81,7 @@ std::optional<QString> StartPlaylist::target(const QStringList &files, QString f
     const QString path = *home + QStringLiteral("/files-") + hash + QStringLiteral(".m3u");
     QString error;
     if (!RegularFile::replace(path, text, &error)) {
-        qCWarning(lcStartPlaylist).noquote()
-            << "cannot write" << LocalName::display(path) << error;
+        qCWarning(lcStartPlaylist).noquote() << "cannot write" << LocalName::display(path) << error;
         return std::nullopt;
     }
     return path;

@@ -10,8 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kovra;
 
@@ -173,8 +173,7 @@ TEST_F(RememberedSettingsTest, WhatIsNoRegularFileIsNeverWaitedOnAndIsReplaced) 
              ASSERT_TRUE(pipe->ready());
          }},
         {"a link to a device", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
-        {"a file far too large",
-         [&] { writeFile(good + QByteArray(1 << 20, '#')); }},
+        {"a file far too large", [&] { writeFile(good + QByteArray(1 << 20, '#')); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

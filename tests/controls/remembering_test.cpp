@@ -174,9 +174,8 @@ TEST_F(RememberingTest, AFolderThatCannotKeepThemIsToldOnceAndLeftUnticked) {
     EXPECT_FALSE(remembering->on());
     const auto &messages = fake.messages().messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.at(0).prompt,
-              "Kovra cannot keep its settings in " + dir.filePath("config/kovra") +
-                  ": Not a directory");
+    EXPECT_EQ(messages.at(0).prompt, "Kovra cannot keep its settings in " +
+                                         dir.filePath("config/kovra") + ": Not a directory");
     EXPECT_EQ(messages.at(0).title, "Kovra");
     form->stepVolume(1);
     form->Label8_Click();

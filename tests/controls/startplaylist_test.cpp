@@ -76,11 +76,18 @@ TEST(StartPlaylist, AFolderNotOursIsLeftAloneAndTheFilesStillPlay) {
         bool used; // the folder itself takes the list
     } cases[] = {
         {"not there", [] {}, true},
-        {"a private folder", [&] { ASSERT_TRUE(QDir().mkpath(folder)); chmod(folder, 0700); },
+        {"a private folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             chmod(folder, 0700);
+         },
          true},
-        {"a link to another folder",
-         [&] { ASSERT_TRUE(QFile::link(other, folder)); }, false},
-        {"a folder others may enter", [&] { ASSERT_TRUE(QDir().mkpath(folder)); chmod(folder, 0755); },
+        {"a link to another folder", [&] { ASSERT_TRUE(QFile::link(other, folder)); }, false},
+        {"a folder others may enter",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             chmod(folder, 0755);
+         },
          false},
         {"a folder of another user",
          [&] {

@@ -19,11 +19,13 @@ TEST(LocalName, EveryByteSequenceComesBackAsItWas) {
          QString::fromUtf8("/m/café € 🎵.mp3")},
         {"Latin-1", "/m/caf\xe9.wav", QString::fromUtf8("/m/caf\xef\xbf\xbd.wav")},
         {"an overlong slash", "/m/\xc0\xaf", QString::fromUtf8("/m/\xef\xbf\xbd\xef\xbf\xbd")},
-        {"a surrogate in UTF-8", "/\xed\xa0\x80", QString::fromUtf8("/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")},
+        {"a surrogate in UTF-8", "/\xed\xa0\x80",
+         QString::fromUtf8("/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")},
         {"a cut sequence", "/a\xe2\x82", QString::fromUtf8("/a\xef\xbf\xbd\xef\xbf\xbd")},
         {"a lone continuation byte", "/\x80x", QString::fromUtf8("/\xef\xbf\xbdx")},
         // Text that holds such a character itself is still told apart.
-        {"the escape's own UTF-8", "/\xed\xb3\xa9", QString::fromUtf8("/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")},
+        {"the escape's own UTF-8", "/\xed\xb3\xa9",
+         QString::fromUtf8("/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

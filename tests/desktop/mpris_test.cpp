@@ -127,10 +127,10 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("file:///music/caf%E9.wav");
     player->OpenUri("file://localhost/music/e.ogg");
     player->OpenUri("file://elsewhere/music/f.ogg");
-    EXPECT_EQ(control.calls,
-              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
-                           "open " + LocalName::decode("/music/caf\xe9.wav"),
-                           "open /music/e.ogg"}));
+    EXPECT_EQ(
+        control.calls,
+        (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
+                     "open " + LocalName::decode("/music/caf\xe9.wav"), "open /music/e.ogg"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {

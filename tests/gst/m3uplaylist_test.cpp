@@ -52,9 +52,8 @@ TEST(M3uPlaylist, ALatin1LineNamesTheFileOfItsBytesWhenThereIsOne) {
     const int fd = ::open((folder + "/old\xe9.wav").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    const QStringList entries =
-        M3uPlaylist::parse("#EXTM3U\nold\xe9.wav\nfile://" + folder + "/old%E9.wav\ncopied\xe9.wav\n",
-                           dir.path());
+    const QStringList entries = M3uPlaylist::parse(
+        "#EXTM3U\nold\xe9.wav\nfile://" + folder + "/old%E9.wav\ncopied\xe9.wav\n", dir.path());
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(LocalName::encode(entries.at(0)), folder + "/old\xe9.wav");
     EXPECT_EQ(LocalName::encode(entries.at(1)), folder + "/old\xe9.wav");

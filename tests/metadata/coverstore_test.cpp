@@ -46,12 +46,12 @@ TEST_F(CoverStoreTest, WhatLiesUnderTheNameIsReplacedNeverWrittenThrough) {
         std::function<void()> make;
     } cases[] = {
         {"a link to the user's file", [&] { ASSERT_TRUE(QFile::link(notes, path)); }},
-        {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(dir.filePath("gone"), path)); }},
+        {"a link that leads nowhere",
+         [&] { ASSERT_TRUE(QFile::link(dir.filePath("gone"), path)); }},
         {"zeros of the right size, as after a power cut",
          [&] { ASSERT_TRUE(TestFiles::write(path, QByteArray(cover.size(), '\0'))); }},
-        {"another picture's bytes", [&] {
-             ASSERT_TRUE(TestFiles::write(path, QByteArray(cover.size(), 'x')));
-         }},
+        {"another picture's bytes",
+         [&] { ASSERT_TRUE(TestFiles::write(path, QByteArray(cover.size(), 'x'))); }},
         {"nothing", [] {}},
     };
     for (const Case &c : cases) {
@@ -73,7 +73,8 @@ TEST_F(CoverStoreTest, WhatLiesUnderTheNameIsReplacedNeverWrittenThrough) {
 TEST_F(CoverStoreTest, AGoodCoverIsServedAsItIs) {
     ASSERT_EQ(CoverStore::storeIn(folder, cover, "image/png"), path);
     age(path, 3600);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
     EXPECT_EQ(CoverStore::storeIn(folder, cover, "image/png"), path);
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);

@@ -123,7 +123,8 @@ TEST_F(SongInfoCacheTest, WritesACoverOnceNamedByItsHash) {
     EXPECT_TRUE(songInfo.info().coverBytes.isEmpty()) << "the bytes are not kept";
     EXPECT_EQ(songInfo.info().coverMimeType, "image/jpeg");
 
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(expected).constData(), &before), 0);
     songInfo.update(b);
     EXPECT_EQ(songInfo.coverFile(), expected);

@@ -53,4 +53,3 @@ private:
     std::condition_variable m_done;
     std::thread m_watchdog;
 };
-

@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace kovra;
@@ -234,7 +234,8 @@ TEST_F(SongBeingHeard, AnUntaggedWaveIsNamedByItsFileAtOnceAndAfterATaggedSong) 
             open(wav);
         m = metadata();
         EXPECT_EQ(m.value("xesam:title").toString(), "good.wav");
-        EXPECT_FALSE(m.contains("xesam:artist")) << m.value("xesam:artist").toString().toStdString();
+        EXPECT_FALSE(m.contains("xesam:artist"))
+            << m.value("xesam:artist").toString().toStdString();
         EXPECT_FALSE(m.contains("xesam:album"));
         EXPECT_FALSE(m.contains("xesam:trackNumber"));
         EXPECT_TRUE(toolTip().startsWith("good.wav\n"));
@@ -265,7 +266,8 @@ TEST_F(SongBeingHeard, EachPlaylistEntryIsNamedByItsOwnTags) {
         SCOPED_TRACE(entries.at(i).toStdString());
         playList(entries, i);
         const QVariantMap m = metadata();
-        EXPECT_EQ(m.value("xesam:url").toString(), QUrl::fromLocalFile(entries.at(i)).toString(QUrl::FullyEncoded));
+        EXPECT_EQ(m.value("xesam:url").toString(),
+                  QUrl::fromLocalFile(entries.at(i)).toString(QUrl::FullyEncoded));
         EXPECT_EQ(m.value("xesam:title").toString(), QString::fromUtf8(c.title));
         EXPECT_EQ(m.value("xesam:artist").toStringList(),
                   *c.artist ? QStringList{QString::fromUtf8(c.artist)} : QStringList());
