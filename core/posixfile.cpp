@@ -1,5 +1,7 @@
 #include "posixfile.h"
 
+#include "localname.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -45,7 +47,7 @@ Fd open(const QString &fileName, int flags) {
         errno = ENOENT;
         return Fd();
     }
-    return Fd(::open(QFile::encodeName(fileName).constData(), flags | O_CLOEXEC));
+    return Fd(::open(LocalName::encode(fileName).constData(), flags | O_CLOEXEC));
 }
 
 bool readAt(int fd, char *data, size_t size, off_t offset) {

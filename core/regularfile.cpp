@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "localname.h"
+
 #include "posixfile.h"
 
 #include <QFile>
@@ -41,7 +43,7 @@ std::optional<QByteArray> readUpTo(const QString &path, qint64 maxBytes, Overflo
     // A name the system cannot take (empty, or with a NUL inside) names no file.
     if (path.isEmpty() || path.contains(QChar(u'\0')))
         return fail(PosixFile::errorText(ENOENT));
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = LocalName::encode(path);
     // Checked before the open too: opening some devices already does something.
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)

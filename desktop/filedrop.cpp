@@ -1,6 +1,7 @@
 #include "filedrop.h"
 
 #include "audiokinds.h"
+#include "localname.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -34,13 +35,16 @@ QStringList FileDrop::acceptedPaths(const QMimeData *mime) const {
         return {};
     QStringList paths;
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
+        // The name's bytes as the URI gives them: they need not be UTF-8.
+        const std::optional<QString> path =
+            LocalName::fromUri(QString::fromLatin1(url.toEncoded()));
+        if (!path)
             return {};
-        const QFileInfo info(url.toLocalFile());
         // File names on this desktop come in either case, "SONG.MP3" too.
-        if (!info.isFile() || !m_suffixes.contains(info.suffix(), Qt::CaseInsensitive))
+        if (!LocalName::isFile(*path) ||
+            !m_suffixes.contains(QFileInfo(*path).suffix(), Qt::CaseInsensitive))
             return {};
-        paths << info.filePath();
+        paths << *path;
     }
     return paths;
 }

@@ -8,9 +8,15 @@
 // would and comes to the front.
 class InstanceHandover {
 public:
-    // True when a running Kovra was there and has been sent the file;
-    // false when there is none (or no bus), and this process should start.
-    static bool handOver(QDBusConnection bus, const QString &fileOrUri);
+    enum class Result {
+        NoneRunning, // no Kovra on this bus (or no bus): this process starts
+        HandedOver,  // the running Kovra has been sent the file and raised
+        Failed,      // one runs, yet could not be sent it: start no second one
+    };
+    // Whether a Kovra owns the MPRIS name on this bus.
+    static bool running(QDBusConnection bus);
+    // An empty fileOrUri only raises the running Kovra.
+    static Result handOver(QDBusConnection bus, const QString &fileOrUri);
     // What OpenUri is given: a file:// URI for a local path, else as given.
     static QString uriFor(const QString &fileOrUri);
 };

@@ -12,7 +12,9 @@
 class MediaControl {
 public:
     struct Track {
-        QString file; // the current file; empty before any was chosen
+        // The file heard: the current file, or the playlist entry playing;
+        // empty before any was chosen. The tags are that file's own.
+        QString file;
         QString title;
         QString artist;
         QString album;
@@ -26,8 +28,7 @@ public:
     virtual std::optional<qint32> playState() = 0; // MediaPlayer::PlayState
     virtual Track track() = 0;
     // The playlist entry that plays when the current file is a playlist,
-    // otherwise empty; the track's tag fields are the playlist's own and
-    // say nothing of it.
+    // otherwise empty; track() then describes that entry.
     virtual QString playlistEntry() = 0;
     virtual std::optional<double> position() = 0; // seconds
     virtual int volume() = 0;                     // the volume scroll bar, -50 to -1

@@ -1,12 +1,11 @@
 #include "mprisplayer.h"
 
+#include "localname.h"
 #include "logging.h"
 #include "mediacontrol.h"
 #include "mediaplayer.h"
 #include "volumescale.h"
 
-#include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -61,22 +60,20 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
-    // The file is the one opened, a playlist's entry is named by its title.
-    map.insert(QStringLiteral("xesam:url"),
-               QUrl::fromLocalFile(track.file).toString(QUrl::FullyEncoded));
+    // The file heard, a playlist's entry too; its tags are its own.
+    map.insert(QStringLiteral("xesam:url"), LocalName::fileUri(track.file));
     // A song without a tag still needs a name in the desktop's media controls.
-    const bool tagged = entry.isEmpty() && !track.title.isEmpty();
     map.insert(QStringLiteral("xesam:title"),
-               tagged ? track.title : QFileInfo(entry.isEmpty() ? track.file : entry).fileName());
-    if (entry.isEmpty() && !track.artist.isEmpty())
+               track.title.isEmpty() ? LocalName::display(LocalName::fileName(track.file))
+                                     : track.title);
+    if (!track.artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
-    if (entry.isEmpty() && !track.album.isEmpty())
+    if (!track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
-    if (entry.isEmpty() && track.trackNumber > 0)
+    if (track.trackNumber > 0)
         map.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
-    if (entry.isEmpty() && !track.coverFile.isEmpty())
-        map.insert(QStringLiteral("mpris:artUrl"),
-                   QUrl::fromLocalFile(track.coverFile).toString(QUrl::FullyEncoded));
+    if (!track.coverFile.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"), LocalName::fileUri(track.coverFile));
     if (track.length && *track.length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track.length * 1e6)));
     return map;
@@ -135,13 +132,14 @@ void MprisPlayer::Stop() {
 }
 
 void MprisPlayer::OpenUri(const QString &uri) {
-    const QUrl url(uri);
-    if (!url.isLocalFile()) {
+    // The name's bytes as the URI gives them: they need not be UTF-8.
+    const std::optional<QString> path = LocalName::fromUri(uri);
+    if (!path) {
         qCDebug(kovraDesktop).noquote()
             << "MPRIS asked to open" << uri << "- only local files are played";
         return;
     }
-    m_control.openFile(url.toLocalFile());
+    m_control.openFile(*path);
 }
 
 void MprisPlayer::Next() {

@@ -1,5 +1,7 @@
 #include "boundedfilestream.h"
 
+#include "localname.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ std::unique_ptr<BoundedFileStream> BoundedFileStream::open(const QString &path, 
         fail(error, QStringLiteral("no file name"));
         return nullptr;
     }
-    QByteArray name = QFile::encodeName(path);
+    QByteArray name = LocalName::encode(path);
     // O_NONBLOCK: a pipe put in the file's place must not make the open wait
     // for a writer; the type is checked on what was opened.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -58,6 +60,13 @@ TagLib::ByteVector BoundedFileStream::readBlock(unsigned long length) {
         return {};
     const qint64 wanted =
         std::min<qint64>(std::min<unsigned long>(length, LONG_MAX), m_size - m_position);
+    if (m_skipLarge && wanted > LargeBlock) {
+        // Passed over as if read and found empty: what comes after it is
+        // still read.
+        m_skipped = true;
+        m_position += wanted;
+        return {};
+    }
     if (wanted > m_budget) {
         // Refused whole rather than cut short: a cut block would still be
         // allocated and parsed.

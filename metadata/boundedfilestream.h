@@ -25,6 +25,14 @@ public:
     // made of the file is then not to be trusted.
     bool overBudget() const { return m_overBudget; }
 
+    // Blocks larger than this are what only a picture (or the audio) is.
+    static constexpr qint64 LargeBlock = 4 * 1024 * 1024;
+    // From now on a block larger than LargeBlock is passed over, read as
+    // empty, so that the text of tags around a huge picture can still be
+    // read. skipped() tells that one was.
+    void skipLargeBlocks() { m_skipLarge = true; }
+    bool skipped() const { return m_skipped; }
+
     TagLib::FileName name() const override;
     TagLib::ByteVector readBlock(unsigned long length) override;
     void writeBlock(const TagLib::ByteVector &data) override;
@@ -48,4 +56,6 @@ private:
     qint64 m_position = 0;
     qint64 m_budget = ReadBudget;
     bool m_overBudget = false;
+    bool m_skipLarge = false;
+    bool m_skipped = false;
 };

@@ -1,5 +1,7 @@
 #include "songinfocache.h"
 
+#include "localname.h"
+
 #include "coverstore.h"
 #include "songinforeader.h"
 
@@ -14,7 +16,7 @@ void SongInfoCache::update(const QString &path) {
     key.path = path;
     // The tick asks about the same file again and again: its encoded name is kept.
     if (path != m_key.path || m_encodedPath.isEmpty())
-        m_encodedPath = QFile::encodeName(path);
+        m_encodedPath = LocalName::encode(path);
     struct stat st {};
     if (!path.isEmpty() && ::stat(m_encodedPath.constData(), &st) == 0) {
         key.size = static_cast<qint64>(st.st_size);

@@ -129,26 +129,34 @@ std::optional<qint64> statedLength(const TagLib::FileRef &ref) {
 
 } // namespace
 
-SongInfo TagLibSongInfoReader::read(const QString &path) {
+namespace {
+
+enum class Pass { Whole, TextOnly };
+
+// One reading of the file. TextOnly passes over blocks that only a huge
+// picture fills, and then takes neither a cover nor a length.
+std::optional<SongInfo> readTags(const QString &path, Pass pass, bool *overBudget) {
     QString error;
     const std::unique_ptr<BoundedFileStream> stream = BoundedFileStream::open(path, &error);
     if (!stream) {
         qCDebug(kovraTags, "no tags read from %s: %s", qUtf8Printable(path), qUtf8Printable(error));
-        return {};
+        return SongInfo{};
     }
+    if (pass == Pass::TextOnly)
+        stream->skipLargeBlocks();
     SongInfo info;
     {
-        const TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Fast);
+        const TagLib::FileRef ref(stream.get(), pass == Pass::Whole, TagLib::AudioProperties::Fast);
         if (ref.isNull()) { // no file TagLib knows, or not a valid one
             qCDebug(kovraTags, "no tags read from %s: not a kind of file TagLib reads",
-                   qUtf8Printable(path));
-            return {};
+                    qUtf8Printable(path));
+            return SongInfo{};
         }
         if (hasCutId3v2Tag(ref.file(), stream->length())) {
             qCWarning(kovraTags,
                       "no tags read from %s: its ID3v2 tag states more bytes than the file has",
                       qUtf8Printable(path));
-            return {};
+            return SongInfo{};
         }
         if (const TagLib::Tag *tag = ref.tag()) {
             info.title = text(tag->title());
@@ -158,13 +166,30 @@ SongInfo TagLibSongInfoReader::read(const QString &path) {
             info.year = tag->year() <= 9999 ? static_cast<int>(tag->year()) : 0;
             info.track = tag->track() <= INT_MAX ? static_cast<int>(tag->track()) : 0;
         }
-        info.lengthMs = statedLength(ref);
-        readCover(ref.file(), info);
+        if (pass == Pass::Whole) {
+            info.lengthMs = statedLength(ref);
+            readCover(ref.file(), info);
+        }
     }
-    if (stream->overBudget()) {
-        qCWarning(kovraTags, "no tags read from %s: its tags claim more than %lld bytes",
-                  qUtf8Printable(path), static_cast<long long>(BoundedFileStream::ReadBudget));
-        return {};
-    }
+    *overBudget = stream->overBudget();
+    if (*overBudget)
+        return std::nullopt;
     return info;
+}
+
+} // namespace
+
+SongInfo TagLibSongInfoReader::read(const QString &path) {
+    bool overBudget = false;
+    if (std::optional<SongInfo> info = readTags(path, Pass::Whole, &overBudget))
+        return *info;
+    // Most often one huge picture: the text around it is still the song's.
+    if (std::optional<SongInfo> text = readTags(path, Pass::TextOnly, &overBudget)) {
+        qCWarning(kovraTags, "no cover read from %s: its tags claim more than %lld bytes",
+                  qUtf8Printable(path), static_cast<long long>(BoundedFileStream::ReadBudget));
+        return *text;
+    }
+    qCWarning(kovraTags, "no tags read from %s: its tags claim more than %lld bytes",
+              qUtf8Printable(path), static_cast<long long>(BoundedFileStream::ReadBudget));
+    return {};
 }

@@ -1,12 +1,11 @@
 #include "pipelinedriver.h"
 
+#include "localname.h"
 #include "logging.h"
 #include "mediaplayer.h"
 #include "mpeglength.h"
 #include "playbackthread.h"
 
-#include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -22,12 +21,13 @@ constexpr gint64 RepeatFloorUs = 20000;
 // The bus message that tells the playback thread an entry was handed over.
 constexpr const char *HandedOver = "kovra-handed-over";
 
+// Names are the file system's bytes, which need not be UTF-8.
 bool isUsable(const QString &entry) {
-    return QFileInfo(entry).isFile();
+    return LocalName::isFile(entry);
 }
 
 QByteArray uriOf(const QString &fileName) {
-    return QUrl::fromLocalFile(fileName).toEncoded();
+    return LocalName::fileUri(fileName).toLatin1();
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "commandline.h"
 
+#include "localname.h"
 #include "version.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace kovra {
 
@@ -30,7 +29,7 @@ QString absolute(const QString &path) {
 } // namespace
 
 bool CommandLine::existingFile(const QString &path) {
-    return QFileInfo(path).isFile();
+    return LocalName::isFile(path);
 }
 
 QString CommandLine::helpText() {
@@ -79,17 +78,19 @@ CommandLine CommandLine::parse(const QStringList &arguments, const IsFile &isFil
                                            QStringLiteral("Try 'kovra --help' for more.\n"));
         QString path = absolute(argument);
         if (looksLikeUri(argument) && !isFile(path)) {
-            const QUrl url(argument);
-            if (!url.isLocalFile()) {
+            const std::optional<QString> local = LocalName::fromUri(argument);
+            if (!local) {
                 line.m_files << argument;
                 continue;
             }
-            path = absolute(url.toLocalFile());
+            path = absolute(*local);
         }
-        if (isFile(path))
+        if (isFile(path)) {
             line.m_files << path;
-        else
+        } else {
             line.m_warnings << QStringLiteral("kovra: no such file: %1").arg(argument);
+            line.m_missing = true;
+        }
     }
     return line;
 }

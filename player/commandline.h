@@ -18,8 +18,9 @@ public:
     };
     using IsFile = std::function<bool(const QString &path)>;
 
-    // `arguments` without the program's own name. Local files become
-    // absolute paths (against the current folder), file:// URIs local paths;
+    // `arguments` without the program's own name, as LocalName::decode made
+    // them of the bytes. Local files become absolute paths (against the
+    // current folder), file:// URIs (file:/// and file://localhost/) local paths;
     // other URIs are kept as given. A local file that is not there is left
     // out with a line in warnings().
     static CommandLine parse(const QStringList &arguments, const IsFile &isFile = existingFile);
@@ -28,6 +29,8 @@ public:
     Action action() const { return m_action; }
     QStringList files() const { return m_files; }
     QStringList warnings() const { return m_warnings; }
+    // A local file named was not there (one of the warnings says which).
+    bool missingFiles() const { return m_missing; }
     QString output() const { return m_output; }
     int exitCode() const;
 
@@ -39,6 +42,7 @@ private:
     QStringList m_files;
     QStringList m_warnings;
     QString m_output;
+    bool m_missing = false;
 };
 
 } // namespace kovra

@@ -33,8 +33,10 @@ CurrentSongTags::CurrentSongTags(Fields fields, std::function<QString()> current
 
 void CurrentSongTags::tick() {
     clsMP3Info reader;
-    if (!reader.setFilename(m_currentFile()))
+    const QString file = m_currentFile();
+    if (!reader.setFilename(file))
         return;
+    m_tickedFile = file;
     m_hasId3v1Tag = reader.hasTag();
     setField(m_fields.txtTitle, reader.Title());
     setField(m_fields.txtArtist, reader.Artist());

@@ -51,6 +51,9 @@ public:
 
     // Whether the last tick that got through found an ID3v1 tag.
     bool hasId3v1Tag() const { return m_hasId3v1Tag; }
+    // The file the last tick that got through read; the fields show its
+    // tag, and say nothing of any other file.
+    QString tickedFile() const { return m_tickedFile; }
     const Record &record() const { return m_record; }
     QString fileNameCopy() const { return m_fileNameCopy; }
 
@@ -66,6 +69,7 @@ private:
     Record m_record;
     QString m_fileNameCopy;
     bool m_hasId3v1Tag = false;
+    QString m_tickedFile;
 };
 
 } // namespace kovra

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -81,7 +83,8 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
       m_mp3p(bindings.createMediaPlayer(QStringLiteral("mp3p"))),
       m_CommonDialog1(bindings.createCommonDialog(this, QStringLiteral("CommonDialog1"))),
       m_so(bindings.createCommonDialog(this, QStringLiteral("so"))),
-      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())) {
+      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
+      m_nowPlaying(std::make_unique<NowPlaying>(bindings.songInfoReader())) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kovra "));
     // Cut-away pixels are painted transparent: that shapes the window where a
@@ -301,6 +304,17 @@ Form1::ShownTag Form1::shownTag() const {
 const SongInfo &Form1::songInfo() const {
     static const SongInfo untagged;
     return m_songInfo->path() == currentFile() ? m_songInfo->info() : untagged;
+}
+
+NowPlaying::Song Form1::nowPlaying() const {
+    NowPlaying::OpenFile open{currentFile(), &songInfo(), coverFile(), std::nullopt};
+    // The hidden fields hold the tag of the file the tick last read, or
+    // their initial texts before any: only a tag found in this very file.
+    if (m_tags && m_tags->hasId3v1Tag() && m_tags->tickedFile() == open.file &&
+        !open.file.isEmpty())
+        open.id3v1 =
+            NowPlaying::Song{{}, txtTitle->text(), txtArtist->text(), txtAlbum->text(), 0, {}};
+    return m_nowPlaying->song(open, m_mp3p->currentEntry());
 }
 
 QString Form1::coverFile() const {
@@ -586,6 +600,15 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Timer2_Timer() {
+    // The window has no title bar: its face names the song being heard.
+    const QString html = NowPlaying::asRichText(
+        NowPlaying::toolTip(nowPlaying(), m_mp3p->position(), m_mp3p->duration()));
+    if (html != toolTip()) {
+        setToolTip(html);
+        // A tooltip already showing follows the song and its time.
+        if (QToolTip::isVisible() && underMouse())
+            QToolTip::showText(QCursor::pos(), html, this);
+    }
     const std::optional<qint32> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is
@@ -603,6 +626,7 @@ void Form1::Timer3_Timer() {
     // The rich tags are read only when the file changed, not at every tick.
     const QString file = currentFile();
     m_songInfo->update(AudioKinds::carriesRichTags(file) ? file : QString());
+    m_nowPlaying->followEntry(m_mp3p->currentEntry(), file);
 }
 
 } // namespace kovra

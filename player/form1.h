@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bindings.h"
+#include "nowplaying.h"
 #include "skinloader.h"
 
 #include <QImage>
@@ -61,6 +62,9 @@ public:
         QString album;
     };
     ShownTag shownTag() const;
+    // The song being heard: the open file, or the playlist entry playing,
+    // each with its own tags only.
+    NowPlaying::Song nowPlaying() const;
     // What the current file's rich tags say, as the tag tick last read them,
     // and its cover's file; untagged and empty while the tick has not yet
     // seen the current file.
@@ -177,6 +181,7 @@ private:
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
+    std::unique_ptr<NowPlaying> m_nowPlaying;  // the playlist entry's, while one plays
     QPointer<Form2> m_form2;                   // gone once its "X" discarded it
     QPointer<Form3> m_form3;                   // likewise
     KnobSeek *m_knobSeek = nullptr;

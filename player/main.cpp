@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "instancehandover.h"
+#include "localname.h"
 #include "playerdesktop.h"
 #include "playerwindowcontrol.h"
 #include "realbindings.h"
@@ -19,7 +20,7 @@
 int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << LocalName::decode(argv[i]); // file names are bytes, not always UTF-8
     // Help, version and usage errors need no display.
     const kovra::CommandLine command = kovra::CommandLine::parse(arguments);
     if (command.action() != kovra::CommandLine::Action::Run) {
@@ -28,7 +29,7 @@ int main(int argc, char **argv) {
         return command.exitCode();
     }
     for (const QString &warning : command.warnings())
-        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", LocalName::encode(warning).constData());
     if (!haveGraphicalDesktop("kovra"))
         return 1;
     // Start-up work that does not need the display runs on a second core
@@ -39,8 +40,24 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Kovra"));
     fontconfig.join();
     const std::optional<QString> toOpen = StartPlaylist::target(command.files());
-    if (toOpen && InstanceHandover::handOver(QDBusConnection::sessionBus(), *toOpen))
-        return 0;
+    // A Kovra runs already: it gets the files, or only comes to the front
+    // when none of those named is there. Never a second window for them.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if ((toOpen || command.missingFiles()) && InstanceHandover::running(bus)) {
+        if (!toOpen && !command.files().isEmpty()) {
+            std::fputs("kovra: cannot hand the files over to the running Kovra\n", stderr);
+            return 1;
+        }
+        switch (InstanceHandover::handOver(bus, toOpen.value_or(QString()))) {
+        case InstanceHandover::Result::HandedOver:
+            return command.missingFiles() ? 1 : 0;
+        case InstanceHandover::Result::Failed:
+            std::fputs("kovra: cannot hand the files over to the running Kovra\n", stderr);
+            return 1;
+        case InstanceHandover::Result::NoneRunning:
+            break; // it just ended: this one starts
+        }
+    }
     std::thread decoders([] { kovra::Form1::builtInPicture(); });
     kovra::Fonts::install();
     kovra::RealBindings bindings;

@@ -1,7 +1,6 @@
 #include "playerwindowcontrol.h"
 
 #include "form1.h"
-#include "songinfo.h"
 
 namespace kovra {
 
@@ -25,24 +24,17 @@ std::optional<qint32> PlayerWindowControl::playState() {
 }
 
 MediaControl::Track PlayerWindowControl::track() {
+    // The song heard, with its own tags: a playlist's entry names itself.
+    const NowPlaying::Song song = m_form.nowPlaying();
     Track track;
-    track.file = m_form.currentFile();
+    track.file = song.file;
     if (track.file.isEmpty())
         return track;
-    // The rich tag, whole, when the file has one; else the ID3v1 fields.
-    const SongInfo &rich = m_form.songInfo();
-    if (!rich.isUntagged()) {
-        track.title = rich.title;
-        track.artist = rich.artist;
-        track.album = rich.album;
-        track.trackNumber = rich.track;
-    } else {
-        const Form1::ShownTag tag = m_form.shownTag();
-        track.title = tag.title;
-        track.artist = tag.artist;
-        track.album = tag.album;
-    }
-    track.coverFile = m_form.coverFile();
+    track.title = song.title;
+    track.artist = song.artist;
+    track.album = song.album;
+    track.trackNumber = song.track;
+    track.coverFile = song.coverFile;
     // The decoder's length: what the container states is only roughly right.
     track.length = m_form.mp3p().duration();
     return track;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -10,8 +11,9 @@ namespace kovra {
 // that loaded, the volume bar's value, the loop mode and the window's
 // place. The file's being there is the user's "yes": while remembering is
 // off there is no file, and nothing is read or written. A file that cannot
-// be read, or a value in it of the wrong kind, counts as nothing kept; the
-// next change writes the whole file afresh.
+// be read, is no regular file (a pipe is never waited on) or is far too
+// large, or a value in it of the wrong kind, counts as nothing kept; the
+// next change writes the whole file afresh, in place of whatever lay there.
 class RememberedSettings {
 public:
     // $XDG_CONFIG_HOME/kovra/kovra.conf
@@ -32,9 +34,12 @@ public:
         }
     };
 
+    QString path() const { return m_path; }
     bool remembering() const { return m_remembering; }
-    // On: keeps what is known now. Off: removes the file, forgetting it all.
-    void setRemembering(bool on);
+    // On: keeps what is known now; when that cannot be written, remembering
+    // stays off and false comes back with the reason in *error. Off: removes
+    // the file, forgetting it all.
+    bool setRemembering(bool on, QString *error = nullptr);
 
     // What was kept (or set since); none for what was not.
     std::optional<QString> skinFile() const { return m_skinFile; }
@@ -52,7 +57,8 @@ public:
 
 private:
     void read();
-    void write();
+    bool write(QString *error = nullptr);
+    std::optional<QByteArray> text() const;
 
     QString m_path;
     bool m_remembering = false;

@@ -3,6 +3,8 @@
 #include "form1.h"
 #include "rememberedsettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QRegion>
@@ -52,7 +54,12 @@ void Remembering::setOn(bool on) {
         m_settings.setLoop(m_form.looping());
         m_settings.setWindowPlace(placeOf(QRect(m_form.pos(), m_form.size()), desktopScreens()));
     }
-    m_settings.setRemembering(on);
+    // The user asked: a failure is told, once, and the item stays unticked.
+    QString error;
+    if (!m_settings.setRemembering(on, &error))
+        m_form.bindings().messageBox().show(
+            QStringLiteral("Kovra cannot keep its settings in %1: %2")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_settings.path()).absolutePath()), error));
 }
 
 void Remembering::keepPlace() {

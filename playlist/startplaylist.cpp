@@ -1,12 +1,18 @@
 #include "startplaylist.h"
 
+#include "localname.h"
+#include "regularfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcStartPlaylist, "kovra.startplaylist")
@@ -22,10 +28,35 @@ QByteArray StartPlaylist::playlistText(const QStringList &files) {
     for (const QString &file : files) {
         // Command-line files are absolute by now; anything else is a URI.
         const bool local = QDir::isAbsolutePath(file);
-        text += (local ? QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) : file).toUtf8();
+        text += (local ? LocalName::fileUri(file) : file).toUtf8();
         text += '\n';
     }
     return text;
+}
+
+std::optional<QString> StartPlaylist::privateFolder(const QString &folder) {
+    const QByteArray name = LocalName::encode(folder);
+    // Made here, it is ours; already there, it must be a real folder (no
+    // link to one) of ours that no one else may enter. Nothing is changed
+    // in a folder that is not.
+    if (::mkdir(name.constData(), 0700) == 0)
+        return folder;
+    const int made = errno;
+    struct stat st {};
+    if (made == EEXIST && ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700)
+        return folder;
+    qCWarning(lcStartPlaylist).noquote()
+        << "not using" << LocalName::display(folder) << "for the files given:"
+        << (made == EEXIST ? QStringLiteral("it is not a private folder of this user")
+                           : QString::fromLocal8Bit(std::strerror(made)));
+    // A folder of its own beside it, else in the temporary folder.
+    for (const QString &parent : {QFileInfo(folder).absolutePath(), QDir::tempPath()}) {
+        QByteArray pattern = LocalName::encode(parent + QStringLiteral("/kovra-XXXXXX"));
+        if (::mkdtemp(pattern.data()))
+            return LocalName::decode(pattern);
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> StartPlaylist::target(const QStringList &files, QString folder) {
@@ -36,20 +67,21 @@ std::optional<QString> StartPlaylist::target(const QStringList &files, QString f
     // Asked for only now: without XDG_RUNTIME_DIR, Qt warns as it falls back.
     if (folder.isEmpty())
         folder = defaultFolder();
+    const std::optional<QString> home = privateFolder(folder);
+    if (!home) {
+        qCWarning(lcStartPlaylist).noquote()
+            << "cannot make a folder for the files given beside" << LocalName::display(folder);
+        return std::nullopt;
+    }
     // Named after what it holds: the same files again reuse the same list,
     // so starting with the same selection over and over leaves one file.
     const QByteArray text = playlistText(files);
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16));
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcStartPlaylist) << "cannot make" << folder << "for the files given";
-        return std::nullopt;
-    }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = folder + QStringLiteral("/files-") + hash + QStringLiteral(".m3u");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        qCWarning(lcStartPlaylist) << "cannot write" << path << file.errorString();
+    const QString path = *home + QStringLiteral("/files-") + hash + QStringLiteral(".m3u");
+    QString error;
+    if (!RegularFile::replace(path, text, &error)) {
+        qCWarning(lcStartPlaylist).noquote() << "cannot write" << LocalName::display(path) << error;
         return std::nullopt;
     }
     return path;

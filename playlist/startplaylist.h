@@ -12,10 +12,14 @@
 class StartPlaylist {
 public:
     // No value for no files, or when the playlist cannot be written. The
-    // playlist goes into `folder`, by default defaultFolder().
+    // playlist goes into privateFolder(folder), by default of defaultFolder().
     static std::optional<QString> target(const QStringList &files, QString folder = QString());
     // $XDG_RUNTIME_DIR/kovra: private to the user and gone after logout.
     static QString defaultFolder();
+    // `folder` when it is, or is now made, a real folder of this user's
+    // that only they may enter (mode 0700, no link); else a new such folder
+    // beside it or in the temporary folder; no value when none can be made.
+    static std::optional<QString> privateFolder(const QString &folder);
     // Extended M3U, each entry as a URI: file names with "\" or line breaks
     // in them survive, as M3U paths would not.
     static QByteArray playlistText(const QStringList &files);

@@ -1,5 +1,7 @@
 #include "clsmp3info.h"
 
+#include "localname.h"
+
 #include "id3tag.h"
 #include "id3tail.h"
 
@@ -11,7 +13,7 @@ bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
     // A name the system cannot take (empty, or with a NUL inside) is no file.
     if (fileName.isEmpty() || fileName.contains(QChar(u'\0')))
         return false;
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = LocalName::encode(fileName);
     struct stat st {};
     // Only regular files exist here: folders, devices, sockets and pipes do
     // not. Hidden files are ordinary files.

@@ -1,10 +1,15 @@
 // `kovra [FILE|URI]...` read into what to do, against a made-up set of files.
 #include "commandline.h"
 
+#include "localname.h"
+
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kovra;
 
@@ -109,4 +114,42 @@ TEST(CommandLine, TakesRealFilesButNotFolders) {
     const CommandLine line = CommandLine::parse({song, dir.path()});
     EXPECT_EQ(line.files(), QStringList{song});
     EXPECT_EQ(line.warnings(), QStringList{"kovra: no such file: " + dir.path()});
+}
+
+// Names as the file system holds them, given as bytes or as the URIs file
+// managers send; every form names the same file.
+TEST(CommandLine, TakesNamesThatAreNoUtf8AndLocalhostUris) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray latin1 = folder + "/caf\xe9.wav";
+    const QByteArray good = folder + "/good.wav";
+    for (const QByteArray &name : {latin1, good}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    struct Case {
+        QByteArray argument;
+        QByteArray file;
+    } cases[] = {
+        {latin1, latin1},
+        {"file://" + folder + "/caf%E9.wav", latin1},
+        {"file://localhost" + folder + "/caf%E9.wav", latin1},
+        {"file://localhost" + folder + "/good.wav", good},
+        {"file:///" + folder.mid(1) + "/good.wav", good},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        const CommandLine line = CommandLine::parse({LocalName::decode(c.argument)});
+        EXPECT_TRUE(line.warnings().isEmpty()) << line.warnings().join(' ').toStdString();
+        EXPECT_FALSE(line.missingFiles());
+        ASSERT_EQ(line.files().size(), 1);
+        EXPECT_EQ(LocalName::encode(line.files().first()), c.file);
+    }
+    const CommandLine gone = CommandLine::parse({LocalName::decode(folder + "/gon\xe9.wav")});
+    EXPECT_TRUE(gone.missingFiles());
+    EXPECT_EQ(LocalName::encode(gone.warnings().value(0)),
+              "kovra: no such file: " + folder + "/gon\xe9.wav");
+    ::unlink(latin1.constData()); // Qt cannot remove it
 }

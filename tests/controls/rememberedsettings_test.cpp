@@ -2,11 +2,16 @@
 // the file, forgetting, and files it cannot use.
 #include "rememberedsettings.h"
 
+#include "filledpipe.h"
+#include "readonlyfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kovra;
 
@@ -22,6 +27,11 @@ struct RememberedSettingsTest : ::testing::Test {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    static bool TestFilesWrite(const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly);
     }
 
     void expectNothingKept(const RememberedSettings &settings) {
@@ -149,6 +159,68 @@ TEST_F(RememberedSettingsTest, AnUnreadableFileIsIgnoredAndReplaced) {
     const RememberedSettings settings(path);
     expectNothingKept(settings);
     expectRewrittenOnTheNextChange();
+}
+
+TEST_F(RememberedSettingsTest, WhatIsNoRegularFileIsNeverWaitedOnAndIsReplaced) {
+    const QByteArray good = "[General]\nvolume=-9\nloop=true\n";
+    std::unique_ptr<FilledPipe> pipe;
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        // A pipe that gives good settings, then ends after 3 s: a reader that
+        // waits on it is seen to take it.
+        {"a pipe",
+         [&] {
+             pipe = std::make_unique<FilledPipe>(path, good);
+             ASSERT_TRUE(pipe->ready());
+         }},
+        {"a link to a device", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"a file far too large", [&] { writeFile(good + QByteArray(1 << 20, '#')); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.remove();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.make();
+        RememberedSettings settings(path);
+        EXPECT_TRUE(settings.remembering());
+        EXPECT_EQ(settings.volume(), std::nullopt);
+        EXPECT_EQ(settings.loop(), std::nullopt);
+        settings.setVolume(-4);
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        EXPECT_EQ(RememberedSettings(path).volume(), -4);
+        pipe.reset();
+    }
+}
+
+TEST_F(RememberedSettingsTest, AFolderThatCannotBeWrittenLeavesRememberingOff) {
+    // A regular file where the folder would go stops anyone, root too.
+    ASSERT_TRUE(TestFilesWrite(dir.filePath("kovra")));
+    RememberedSettings settings(path);
+    settings.setVolume(-7);
+    QString error;
+    EXPECT_FALSE(settings.setRemembering(true, &error));
+    EXPECT_FALSE(settings.remembering());
+    EXPECT_EQ(error, "Not a directory");
+    EXPECT_FALSE(RememberedSettings(path).remembering());
+}
+
+TEST(RememberedSettingsReadOnly, ARemountedFolderLeavesRememberingOff) {
+    // Read-only: the configuration folder itself, or Kovra's own in it.
+    for (const char *readOnly : {"config", "config/kovra"}) {
+        SCOPED_TRACE(readOnly);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(readOnly)));
+        if (const QString why = mountReadOnly(dir.filePath(readOnly)); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        RememberedSettings settings(dir.filePath("config/kovra/kovra.conf"));
+        QString error;
+        EXPECT_FALSE(settings.setRemembering(true, &error));
+        EXPECT_FALSE(settings.remembering());
+        EXPECT_EQ(error, "Read-only file system");
+        unmount(dir.filePath(readOnly));
+    }
 }
 
 TEST(RememberedSettingsPath, LiesInTheUsersConfigurationFolder) {

@@ -163,6 +163,31 @@ TEST_F(RememberingTest, TurnedOnFromTheMenuItKeepsTheMomentAndOffForgets) {
     expectAsEveryStart();
 }
 
+TEST_F(RememberingTest, AFolderThatCannotKeepThemIsToldOnceAndLeftUnticked) {
+    // A file where the configuration folder would go: no one, root neither,
+    // can make a folder there.
+    QFile blocker(dir.filePath("config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    start();
+    toggleFromTheMenu();
+    EXPECT_FALSE(remembering->on());
+    const auto &messages = fake.messages().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).prompt, "Kovra cannot keep its settings in " +
+                                         dir.filePath("config/kovra") + ": Not a directory");
+    EXPECT_EQ(messages.at(0).title, "Kovra");
+    form->stepVolume(1);
+    form->Label8_Click();
+    EXPECT_EQ(messages.size(), 1) << "told again on a later change";
+    QMenu *menu = form->contextMenu();
+    for (QAction *action : menu->actions())
+        if (action->text() == "Remember Skin and Volume") {
+            EXPECT_FALSE(action->isChecked());
+        }
+    delete menu;
+}
+
 TEST(RememberingPlace, ComesBackOnItsScreenOnlyWhereHalfOfTheWindowIsOnAScreen) {
     using Screen = Remembering::Screen;
     using Place = RememberedSettings::WindowPlace;

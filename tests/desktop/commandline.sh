@@ -64,28 +64,42 @@ wait_until 5 status_is Paused || fail "no pause"
 hand_over "$(url "$work/c.wav")"
 wait_until 10 metadata_is xesam:url "$(url "$work/c.wav")" || fail "URI not handed over"
 wait_until 10 status_is Playing || fail "handed-over URI is not playing"
-hand_over "$work/c.wav" "$song"
-wait_until 10 sh -c "playerctl -p kovra metadata xesam:url | grep -q '\\.m3u\$'" ||
+# The runtime folder's "kovra" is a link to a folder others may read: it is
+# neither changed nor written into, and the playlist goes elsewhere.
+mkdir -m 755 "$work/shared"
+ln -s "$work/shared" "$XDG_RUNTIME_DIR/kovra"
+hand_over "$song" "$work/c.wav"
+# The playlist's first song plays, named by its own file.
+wait_until 10 metadata_is xesam:url "$(url "$song")" ||
     fail "no playlist: $(playerctl -p kovra metadata xesam:url 2>&1)"
-list=$(playerctl -p kovra metadata xesam:url | sed 's|^file://||')
-[ "$(grep -v '^#' "$list")" = "$(printf '%s\n%s' "$(url "$work/c.wav")" "$(url "$song")")" ] ||
-    fail "playlist: $(cat "$list")"
 wait_until 10 status_is Playing || fail "handed-over playlist is not playing"
+[ "$(stat -c %a "$work/shared")" = 755 ] || fail "the linked folder was changed"
+[ -z "$(ls -A "$work/shared")" ] || fail "written through the link: $(ls -A "$work/shared")"
+list=$(ls "$XDG_RUNTIME_DIR"/kovra-*/files-*.m3u)
+[ "$(grep -v '^#' "$list")" = "$(printf '%s\n%s' "$(url "$song")" "$(url "$work/c.wav")")" ] ||
+    fail "playlist: $(cat "$list")"
+
+# A Latin-1 name, as bytes and as a file manager's URI, and file://localhost/.
+latin1=$(printf '%s/caf\351.wav' "$work")
+cp "$work/c.wav" "$latin1"
+hand_over "$latin1"
+wait_until 10 metadata_is xesam:url "file://$(printf %s "$work" | sed 's/ /%20/g')/caf%E9.wav" ||
+    fail "the Latin-1 name: $(playerctl -p kovra metadata xesam:url 2>&1)"
+hand_over "file://localhost$(url "$work/b #1.wav" | sed 's|^file://||')"
+wait_until 10 metadata_is xesam:url "$(url "$work/b #1.wav")" ||
+    fail "file://localhost/: $(playerctl -p kovra metadata xesam:url 2>&1)"
+
+# A missing file with a Kovra running: named, the running one raised, exit 1,
+# and no second window.
+status=0
+timeout 3 "$kovra" "$work/gone.mp3" >"$work/second.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "a missing file exited $status: $(cat "$work/second.log")"
+grep -qx "kovra: no such file: $work/gone.mp3" "$work/second.log" ||
+    fail "for the missing file it said: $(cat "$work/second.log")"
+alive "$first" || fail "the first kovra ended"
 
 # None of the second processes offered a player of its own.
 grep -q 'org.mpris.MediaPlayer2.kovra.instance' "$work/names.log" &&
     fail "a second kovra started a player of its own"
 
-# A missing file is named, and Kovra starts with nothing open, beside the first.
-start "$kovra" "$work/gone.mp3"
-other=$last_pid
-wait_until "$startup" sh -c "playerctl -l | grep -q '^kovra.instance'" ||
-    fail "no second kovra for a missing file: $(cat "$work/kovra.log")"
-alive "$other" || fail "the second kovra ended"
-grep -qx "kovra: no such file: $work/gone.mp3" "$work/kovra.log" ||
-    fail "for the missing file it said: $(cat "$work/kovra.log")"
-second=$(playerctl -l | grep '^kovra.instance')
-[ "$(playerctl -p "$second" status)" = Stopped ] || fail "the second kovra is not stopped"
-[ "$(playerctl -p "$second" metadata mpris:trackid)" = "'/org/mpris/MediaPlayer2/TrackList/NoTrack'" ] ||
-    fail "the second kovra has a track"
 echo "commandline: ok"

@@ -1,6 +1,7 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
 #include "fakemediacontrol.h"
+#include "localname.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -122,8 +123,14 @@ TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
     player->OpenUri("not a uri");
     player->OpenUri("file:///music/c.flac");
     player->OpenUri("file:///music/d.m4a");
-    EXPECT_EQ(control.calls,
-              (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a"}));
+    // A name that is no UTF-8 keeps its bytes; file://localhost/ is local.
+    player->OpenUri("file:///music/caf%E9.wav");
+    player->OpenUri("file://localhost/music/e.ogg");
+    player->OpenUri("file://elsewhere/music/f.ogg");
+    EXPECT_EQ(
+        control.calls,
+        (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
+                     "open " + LocalName::decode("/music/caf\xe9.wav"), "open /music/e.ogg"}));
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
@@ -276,20 +283,25 @@ TEST_F(MprisFixture, WhatCanBeDoneIsAnnouncedWhenItChanges) {
 }
 
 TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
-    control.current = {"/music/list.m3u", "Text4", "Text3", "Text1", 20.0, 3, "/cache/c.png"};
-    control.entry = "/music/one.wav";
+    // The control describes the entry heard, with the entry's own tags.
+    control.current = {"/music/one.mp3", "One", "Band", "", 20.0, 3, "/cache/c.png"};
+    control.entry = "/music/one.mp3";
     player->refresh();
     const QVariantMap first = player->metadata();
-    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/list.m3u");
-    EXPECT_EQ(first.value("xesam:title").toString(), "one.wav") << "the playlist's tag is not its";
-    EXPECT_FALSE(first.contains("xesam:artist"));
-    EXPECT_FALSE(first.contains("xesam:trackNumber"));
-    EXPECT_FALSE(first.contains("mpris:artUrl"));
+    EXPECT_EQ(first.value("xesam:url").toString(), "file:///music/one.mp3");
+    EXPECT_EQ(first.value("xesam:title").toString(), "One");
+    EXPECT_EQ(first.value("xesam:artist").toStringList(), QStringList{"Band"});
+    EXPECT_EQ(first.value("xesam:trackNumber").toInt(), 3);
+    EXPECT_EQ(first.value("mpris:artUrl").toString(), "file:///cache/c.png");
 
+    control.current = {"/music/two.wav", "", "", "", 20.0, 0, ""};
     control.entry = "/music/two.wav";
     EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
     EXPECT_NE(trackId(player->metadata()), trackId(first));
     EXPECT_EQ(player->metadata().value("xesam:title").toString(), "two.wav");
+    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "file:///music/two.wav");
+    EXPECT_FALSE(player->metadata().contains("xesam:artist"));
+    EXPECT_FALSE(player->metadata().contains("mpris:artUrl"));
 
     control.calls.clear();
     control.seekable = true;

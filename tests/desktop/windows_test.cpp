@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form3.h"
+#include "localname.h"
 #include "mprisplayer.h"
 #include "playerdesktop.h"
 #include "playerwindowcontrol.h"
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace kovra;
 
@@ -87,6 +91,24 @@ TEST_F(WindowsFixture, ADropOnThePlayerIsAConfirmedOpenOfThatFile) {
     EXPECT_EQ(fake.player("mp3p").calls, QStringList{"setFileName(" + other + ")"});
 }
 
+TEST_F(WindowsFixture, ADroppedFileWhoseNameIsNoUtf8Opens) {
+    // As a file manager sends it: the name's bytes percent-encoded.
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + QFile::encodeName(dir.path()) + "/caf%E9.wav")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(LocalName::encode(form->currentFile()), name);
+    ::unlink(name.constData()); // Qt cannot remove it
+}
+
 TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     auto &mp3p = fake.player("mp3p");
     key(Qt::Key_Space);
@@ -137,16 +159,23 @@ TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
     }
 }
 
-TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
+TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTag) {
     MediaControl *desktop = control.get();
     EXPECT_TRUE(desktop->track().file.isEmpty());
     EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before any file";
 
+    // An ID3v1 tag, as the tag tick reads it from the file.
     const QString song = file("tagged.mp3");
+    {
+        QFile f(song);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("TAG" + QByteArray("Intro").leftJustified(30, '\0') +
+                QByteArray("Band").leftJustified(30, '\0') + QByteArray(65, '\0'));
+    }
     fake.player("mp3p").durations[song] = 215.73;
     desktop->openFile(song);
-    form->findChild<QLineEdit *>("txtTitle")->setText("Intro");
-    form->findChild<QLineEdit *>("txtArtist")->setText("Band");
+    EXPECT_TRUE(desktop->track().title.isEmpty()) << "the hidden fields' initial texts";
+    form->Timer3_Timer();
     const MediaControl::Track track = desktop->track();
     EXPECT_EQ(track.file, song);
     EXPECT_EQ(track.title, "Intro");

@@ -1,6 +1,13 @@
 #include "m3uplaylist.h"
 
+#include "localname.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,25 @@ TEST(M3uPlaylist, ParsesEntries) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(M3uPlaylist::parse(c.text, "/pl"), c.expected);
     }
+}
+
+// A line that is no UTF-8 names the file of those bytes when there is one,
+// as an old archive holds it; the same line for a file that is only there
+// under its UTF-8 name (copied over from another system) reads as Latin-1.
+TEST(M3uPlaylist, ALatin1LineNamesTheFileOfItsBytesWhenThereIsOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const int fd = ::open((folder + "/old\xe9.wav").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QStringList entries = M3uPlaylist::parse(
+        "#EXTM3U\nold\xe9.wav\nfile://" + folder + "/old%E9.wav\ncopied\xe9.wav\n", dir.path());
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(LocalName::encode(entries.at(0)), folder + "/old\xe9.wav");
+    EXPECT_EQ(LocalName::encode(entries.at(1)), folder + "/old\xe9.wav");
+    EXPECT_EQ(entries.at(2), dir.path() + QString::fromUtf8("/copiedé.wav"));
+    ::unlink((folder + "/old\xe9.wav").constData()); // Qt cannot remove it
 }
 
 TEST(M3uPlaylist, KnowsPlaylistNames) {

@@ -71,5 +71,8 @@ for ext in mp3 flac ogg opus m4a; do
     [ -e "$src" ] || ff -i "$tmp/tone.wav" -map_metadata -1 "$src"
     "$py" "$here/write-tags.py" mutagen "$src" "$tmp/mutagen.$ext" "$tmp/red.png"
 done
+# A cover of 34 MiB, past what a song's tags may take in all.
+"$py" "$here/write-tags.py" bigcover "$tmp/untagged.m4a" "$tmp/bigcover.m4a" "$tmp/red.png" \
+    35651584
 cp "$tmp/red.png" "$tmp/blue.jpg" "$tmp/"*.mp3 "$tmp/"*.flac "$tmp/"*.ogg "$tmp/"*.opus \
     "$tmp/"*.m4a "$out/"

@@ -12,6 +12,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class SongInfoCacheTest : public ::testing::Test {
@@ -121,10 +123,14 @@ TEST_F(SongInfoCacheTest, WritesACoverOnceNamedByItsHash) {
     EXPECT_TRUE(songInfo.info().coverBytes.isEmpty()) << "the bytes are not kept";
     EXPECT_EQ(songInfo.info().coverMimeType, "image/jpeg");
 
-    setModified(expected, kYear2001);
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(QFile::encodeName(expected).constData(), &before), 0);
     songInfo.update(b);
     EXPECT_EQ(songInfo.coverFile(), expected);
-    EXPECT_EQ(QFileInfo(expected).lastModified(), kYear2001) << "written once";
+    ASSERT_EQ(::stat(QFile::encodeName(expected).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written once";
+    EXPECT_EQ(TestFiles::read(expected), "front cover");
 }
 
 TEST_F(SongInfoCacheTest, ACoverThatCannotBeWrittenLeavesTheTags) {

@@ -103,4 +103,14 @@ TEST(UntaggedSong, HasNoTagButItsLength) {
     }
 }
 
+// A cover past what one song's tags may take: the picture is left out,
+// the text around it is still the song's.
+TEST(HugeCover, IsSkippedAndTheTextKept) {
+    const SongInfo info = TagLibSongInfoReader().read(taggedFile("bigcover.m4a"));
+    EXPECT_EQ(info.title, "Big Cover Title");
+    EXPECT_EQ(info.artist, "Big Cover Artist");
+    EXPECT_TRUE(info.coverBytes.isEmpty());
+    EXPECT_TRUE(info.coverMimeType.isEmpty());
+}
+
 } // namespace

@@ -11,6 +11,9 @@
   write-tags.py mutagen IN OUT PICTURE
       writes IN with mutagen's own tag for its kind as OUT, the values of
       PEER below and PICTURE as front cover
+  write-tags.py bigcover IN OUT PICTURE SIZE
+      writes the M4A IN as OUT with a title, an artist and a cover of SIZE
+      bytes (PICTURE, then zeros), larger than any cover a reader takes
 """
 import shutil
 import struct
@@ -106,9 +109,21 @@ def peer(src, dst, picture):
     song.save()
 
 
+def bigcover(src, dst, picture, size):
+    from mutagen.mp4 import MP4, MP4Cover
+    shutil.copyfile(src, dst)
+    with open(picture, "rb") as f:
+        data = f.read()
+    song = MP4(dst)
+    song["\xa9nam"], song["\xa9ART"] = ["Big Cover Title"], ["Big Cover Artist"]
+    song["covr"] = [MP4Cover(data.ljust(int(size), b"\0"), imageformat=MP4Cover.FORMAT_PNG)]
+    song.save()
+
+
 def main(argv):
     mode, args = argv[1], argv[2:]
-    {"id3v1": id3v1, "id3v22": id3v22, "ape": ape, "mutagen": peer}[mode](*args)
+    {"id3v1": id3v1, "id3v22": id3v22, "ape": ape, "mutagen": peer,
+     "bigcover": bigcover}[mode](*args)
 
 
 if __name__ == "__main__":

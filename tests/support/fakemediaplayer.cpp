@@ -121,5 +121,7 @@ QString FakeMediaPlayer::currentEntry() {
         return {};
     if (m_state->entries.isEmpty())
         return m_state->fileName;
+    if (m_state->entry < m_state->entryFiles.size())
+        return m_state->entryFiles.at(m_state->entry);
     return m_state->fileName + QStringLiteral("#%1").arg(m_state->entry);
 }

@@ -28,6 +28,8 @@ public:
         // that can be played. Empty for a single file.
         QList<bool> entries;
         int entry = 0; // the current one
+        // Their files, when a test names them; else "list.m3u#1" and so on.
+        QStringList entryFiles;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);

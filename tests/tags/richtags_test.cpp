@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "form3.h"
 #include "mprisplayer.h"
+#include "nowplaying.h"
 #include "playerwindowcontrol.h"
 #include "taggedfiles.h"
 #include "taglibsonginforeader.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QUrl>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -170,6 +173,124 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TaggedCase> &info) {
         return fixtureTestName(info.param.file);
     });
+
+// What the desktop and the window's tooltip name: only the song being
+// heard, from its own tags or its file name, never the hidden fields'
+// initial texts or another file's tag.
+class SongBeingHeard : public WindowFixture {
+protected:
+    bool readsWithTagLib() const override { return true; }
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        wav = dir.filePath("good.wav");
+        ASSERT_TRUE(TestFiles::write(wav, QByteArray(512, 'a')));
+    }
+    // Opened as the desktop opens a file, before any tick has read it.
+    void open(const QString &path) {
+        fake.player("mp3p").playState = MediaPlayer::Playing;
+        form->openFile(path);
+    }
+    QString toolTip() {
+        form->Timer2_Timer();
+        return QTextDocumentFragment::fromHtml(form->toolTip()).toPlainText();
+    }
+    // A playlist of these entries, opened and playing its `entry`th.
+    void playList(const QStringList &entries, int entry) {
+        const QString list = dir.filePath("list.m3u");
+        ASSERT_TRUE(TestFiles::write(list, "#EXTM3U\n" + entries.join('\n').toUtf8() + "\n"));
+        auto &player = fake.player("mp3p");
+        player.entries = QList<bool>(entries.size(), true);
+        player.entryFiles = entries;
+        form->CommonDialog1().setFileName(list);
+        player.fileName = list;
+        player.entry = entry;
+        player.playState = MediaPlayer::Playing;
+        player.duration = 1.25;
+        player.position = 0.5;
+        form->Timer3_Timer();
+    }
+    QTemporaryDir dir;
+    QString wav;
+};
+
+TEST_F(SongBeingHeard, AnUntaggedWaveIsNamedByItsFileAtOnceAndAfterATaggedSong) {
+    open(wav);
+    QVariantMap m = metadata();
+    EXPECT_EQ(m.value("xesam:title").toString(), "good.wav") << "the hidden fields' initial texts";
+    EXPECT_FALSE(m.contains("xesam:artist"));
+    EXPECT_FALSE(m.contains("xesam:album"));
+    EXPECT_EQ(toolTip(), "good.wav\n0:00 / 0:00");
+
+    // An MP3 with only an ID3v1 tag, ticked; then the wave again.
+    open(taggedFile("id3v1.mp3"));
+    form->Timer3_Timer();
+    EXPECT_EQ(metadata().value("xesam:artist").toStringList(), QStringList{"V1 Artist"});
+    for (const char *when : {"before the tick", "after it"}) {
+        SCOPED_TRACE(when);
+        if (QLatin1String(when) == QLatin1String("after it"))
+            form->Timer3_Timer();
+        else
+            open(wav);
+        m = metadata();
+        EXPECT_EQ(m.value("xesam:title").toString(), "good.wav");
+        EXPECT_FALSE(m.contains("xesam:artist"))
+            << m.value("xesam:artist").toString().toStdString();
+        EXPECT_FALSE(m.contains("xesam:album"));
+        EXPECT_FALSE(m.contains("xesam:trackNumber"));
+        EXPECT_TRUE(toolTip().startsWith("good.wav\n"));
+    }
+}
+
+TEST_F(SongBeingHeard, EachPlaylistEntryIsNamedByItsOwnTags) {
+    const QStringList entries{taggedFile("mutagen.mp3"), taggedFile("mutagen.flac"), wav,
+                              taggedFile("tagged.m4a")};
+    struct Case {
+        const char *title;
+        const char *artist;
+        const char *album;
+        int track;
+        bool cover;
+        const char *toolTip;
+    } cases[] = {
+        {"Peer Ünïcode Τίτλος", "Peer Artist ł", "Peer Album", 11, true,
+         "Peer Artist ł – Peer Ünïcode Τίτλος\nPeer Album\n0:00 / 0:01"},
+        {"Peer Ünïcode Τίτλος", "Peer Artist ł", "Peer Album", 11, true,
+         "Peer Artist ł – Peer Ünïcode Τίτλος\nPeer Album\n0:00 / 0:01"},
+        {"good.wav", "", "", 0, false, "good.wav\n0:00 / 0:01"},
+        {Zoe, Anais, Zolw, 9, false, "Anaïs Ørsted – Zoë Łukasz\nŻółw\n0:00 / 0:01"},
+    };
+    QStringList ids;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(entries.at(i).toStdString());
+        playList(entries, i);
+        const QVariantMap m = metadata();
+        EXPECT_EQ(m.value("xesam:url").toString(),
+                  QUrl::fromLocalFile(entries.at(i)).toString(QUrl::FullyEncoded));
+        EXPECT_EQ(m.value("xesam:title").toString(), QString::fromUtf8(c.title));
+        EXPECT_EQ(m.value("xesam:artist").toStringList(),
+                  *c.artist ? QStringList{QString::fromUtf8(c.artist)} : QStringList());
+        EXPECT_EQ(m.value("xesam:album").toString(), QString::fromUtf8(c.album));
+        EXPECT_EQ(m.value("xesam:trackNumber").toInt(), c.track);
+        if (c.cover)
+            EXPECT_EQ(TestFiles::read(QUrl(m.value("mpris:artUrl").toString()).toLocalFile()),
+                      TestFiles::read(taggedFile("red.png")));
+        else
+            EXPECT_FALSE(m.contains("mpris:artUrl"));
+        EXPECT_EQ(toolTip(), QString::fromUtf8(c.toolTip));
+        EXPECT_EQ(form->windowTitle(), "Kovra") << "a playlist's caption stays";
+    }
+}
+
+TEST(NowPlayingToolTip, TakesTitlesLiterallyAndCountsHours) {
+    const NowPlaying::Song song{"/m/a.mp3", "<b>Bold</b> & co", "", "", 0, ""};
+    const QString lines = NowPlaying::toolTip(song, 65.9, 3725.0);
+    EXPECT_EQ(lines, "<b>Bold</b> & co\n1:05 / 1:02:05");
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(NowPlaying::asRichText(lines)).toPlainText(), lines);
+    EXPECT_EQ(NowPlaying::toolTip({}, 1.0, 2.0), "") << "nothing open, no tooltip";
+    EXPECT_EQ(NowPlaying::clock(std::nan("")), "0:00");
+}
 
 class RichTagsOnTheFake : public WindowFixture {
 protected:
