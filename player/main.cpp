@@ -1,10 +1,10 @@
 #include "commandline.h"
 #include "displaycheck.h"
 #include "fonts.h"
-#include "form1.h"
 #include "instancehandover.h"
 #include "localname.h"
 #include "playerdesktop.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
 #include "realbindings.h"
 #include "rememberedsettings.h"
@@ -58,10 +58,10 @@ int main(int argc, char **argv) {
             break; // it just ended: this one starts
         }
     }
-    std::thread decoders([] { kovra::Form1::builtInPicture(); });
+    std::thread decoders([] { kovra::PlayerWindow::builtInPicture(); });
     kovra::Fonts::install();
     kovra::RealBindings bindings;
-    kovra::Form1 form(bindings);
+    kovra::PlayerWindow form(bindings);
     // The desktop layer on top of the window: keys, drops, screen reader
     // texts, the desktop entry and MPRIS.
     kovra::PlayerWindowControl control(form);

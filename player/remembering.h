@@ -11,7 +11,7 @@
 
 namespace kovra {
 
-class Form1;
+class PlayerWindow;
 
 // Keeps the player window's skin, volume, loop mode and place in the
 // remembered settings as they change, and puts them back at start. The
@@ -20,7 +20,7 @@ class Form1;
 class Remembering : public QObject {
     Q_OBJECT
 public:
-    Remembering(Form1 &form, RememberedSettings &settings, QObject *parent = nullptr);
+    Remembering(PlayerWindow &form, RememberedSettings &settings, QObject *parent = nullptr);
     ~Remembering() override;
 
     bool on() const;
@@ -58,7 +58,7 @@ public:
 private:
     void keepPlace();
 
-    Form1 &m_form;
+    PlayerWindow &m_form;
     RememberedSettings &m_settings;
     QTimer m_placeTimer; // a drag moves the window many times; keep where it ends
     std::optional<QPoint> m_place;

@@ -1,7 +1,7 @@
 #include "commandline.h"
 #include "displaycheck.h"
-#include "form1.h"
 #include "qtdialogbindings.h"
+#include "skinmakerwindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("KovraSkinner"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.KovraSkinner"));
     QtDialogBindings bindings;
-    skinner::Form1 form(bindings);
+    skinner::SkinMakerWindow form(bindings);
     form.show();
     return QApplication::exec();
 }

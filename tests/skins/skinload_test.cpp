@@ -5,17 +5,17 @@
 #include "commondialog.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
 #include "line.h"
 #include "logcapture.h"
 #include "picturebox.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "playerwindow.h"
+#include "playlisteditor.h"
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "tagwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath("nowhere")));
         ASSERT_TRUE(QDir().mkpath(skinsDir()));
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         m_form->move(120, 80);
         m_builtIn = picture();
     }
@@ -91,8 +91,8 @@ protected:
                         .save(skinsDir() + "/" + name, "BMP"));
     }
     void load(const QString &skinPath) {
-        m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
-        m_form->Label20_Click();
+        m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
+        m_form->loadSkin();
     }
     QImage picture() const { return m_form->findChild<PictureBox *>("picMainSkin")->picture(); }
     QWidget *control(const char *name) const {
@@ -108,7 +108,7 @@ protected:
 
     QTemporaryDir m_dir;
     FakeBindings m_fake;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<PlayerWindow> m_form;
     QImage m_builtIn;
     int m_skins = 0;
 };
@@ -116,9 +116,9 @@ protected:
 TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     putPicture();
     load(goodSkin());
-    EXPECT_TRUE(m_fake.dialog("so").shows.size() == 1);
-    EXPECT_TRUE(m_form->so().CancelError());
-    EXPECT_EQ(m_form->so().Filter(), "Kovra Skin Files|*.kvs");
+    EXPECT_TRUE(m_fake.dialog("skinDialog").shows.size() == 1);
+    EXPECT_TRUE(m_form->skinDialog().CancelError());
+    EXPECT_EQ(m_form->skinDialog().Filter(), "Kovra Skin Files|*.kvs");
     // Every label of the player window takes the foreground colour, the
     // hidden ones too; only the unused number 14 has no label.
     for (const char *name :
@@ -186,18 +186,19 @@ TEST_F(SkinLoad, FailuresStopAtTheirStep) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         m_form->move(120, 80);
         if (c.skinPath.isEmpty())
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+            m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::cancel());
         else
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
-        m_form->Label20_Click();
+            m_fake.dialog("skinDialog")
+                .answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->loadSkin();
 
         EXPECT_TRUE(pictureUnchanged());
         const bool row1 = foreColorOf(control("Label1")) == kFore;
         const bool row23 = qobject_cast<Line *>(control("Line1"))->borderColor() == kFore;
-        Form3 *playlist = m_form->form3(false);
+        PlaylistEditor *playlist = m_form->playlistEditor(false);
         const bool row41 = playlist && foreColorOf(controlOf(playlist, "DragDrop")) == kFore;
         const bool row42 = qobject_cast<Line *>(control("Line2"))->borderColor() == kBack;
         EXPECT_EQ(row1, c.outcome != Nothing);
@@ -232,13 +233,14 @@ TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         LogCapture log;
         if (c.skinPath.isEmpty())
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+            m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::cancel());
         else
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
-        m_form->Label20_Click();
+            m_fake.dialog("skinDialog")
+                .answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->loadSkin();
         const QList<LogCapture::Entry> logged = log.of("kovra.skins");
         if (c.named.isEmpty()) {
             EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
@@ -256,12 +258,12 @@ TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
 // them, hidden, in the skin's colours; "X" discards them, and the next use
 // brings them back in their design colours.
 TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
-    ASSERT_EQ(m_form->form2(false), nullptr);
-    ASSERT_EQ(m_form->form3(false), nullptr);
+    ASSERT_EQ(m_form->tagWindow(false), nullptr);
+    ASSERT_EQ(m_form->playlistEditor(false), nullptr);
     putPicture();
     load(goodSkin());
-    Form2 *tags = m_form->form2(false);
-    Form3 *playlist = m_form->form3(false);
+    TagWindow *tags = m_form->tagWindow(false);
+    PlaylistEditor *playlist = m_form->playlistEditor(false);
     ASSERT_NE(tags, nullptr);
     ASSERT_NE(playlist, nullptr);
     EXPECT_FALSE(tags->isVisible());
@@ -286,17 +288,19 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
     EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
 
     playlist->show();
-    playlist->Label11_Click();
+    playlist->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(m_form->form3(false), nullptr);
-    Form3 *fresh = m_form->form3();
+    EXPECT_EQ(m_form->playlistEditor(false), nullptr);
+    PlaylistEditor *fresh = m_form->playlistEditor();
     EXPECT_NE(qobject_cast<Shape *>(controlOf(fresh, "Shape1"))->fillColor(), kBack);
     EXPECT_NE(foreColorOf(controlOf(fresh, "Label1")), kFore);
     // The tag window was not closed and keeps the skin.
-    EXPECT_EQ(foreColorOf(controlOf(m_form->form2(false), "Label1")), kFore);
+    EXPECT_EQ(foreColorOf(controlOf(m_form->tagWindow(false), "Label1")), kFore);
 
     load(goodSkin());
-    EXPECT_EQ(qobject_cast<Shape *>(controlOf(m_form->form3(false), "Shape1"))->fillColor(), kBack);
+    EXPECT_EQ(
+        qobject_cast<Shape *>(controlOf(m_form->playlistEditor(false), "Shape1"))->fillColor(),
+        kBack);
 }
 
 TEST_F(SkinLoad, LoadingTwiceEqualsLoadingOnce) {
@@ -388,7 +392,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     const QRegion exact = RegionFromPicture(expected);
     for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg", "png"}) {
         SCOPED_TRACE(ext);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         const QString name = QStringLiteral("p.") + ext;
         load(goodSkin(name.toUtf8()));
         EXPECT_EQ(m_form->size(), kPictureSize);
@@ -451,11 +455,11 @@ TEST(SkinLoader, TheSkinDialogStartsWhereTheSkinsAre) {
 
 TEST_F(SkinLoad, TheSkinDialogOpensBesideTheLastSkinLoaded) {
     putPicture();
-    m_form->Label20_Click(); // cancelled
+    m_form->loadSkin(); // cancelled
     const QString skin = goodSkin();
     ASSERT_TRUE(m_form->loadSkinFile(skin)); // as a remembered skin loads at start
-    m_form->Label20_Click();
-    const auto &shows = m_fake.dialog("so").shows;
+    m_form->loadSkin();
+    const auto &shows = m_fake.dialog("skinDialog").shows;
     ASSERT_EQ(shows.size(), 2);
     EXPECT_EQ(shows[0].initialFolder.toStdString(), skinsDir().toStdString())
         << "before any skin: the user's skin folder";
@@ -482,8 +486,8 @@ quint32 colourOf(QWidget *control, SkinLoader::Property property) {
 
 TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
     putPicture();
-    m_form->form2()->show();
-    m_form->form3()->show();
+    m_form->tagWindow()->show();
+    m_form->playlistEditor()->show();
     load(goodSkin());
     ASSERT_EQ(m_form->size(), kPictureSize);
     ASSERT_EQ(foreColorOf(control("Label1")), kFore);
@@ -495,15 +499,15 @@ TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
     EXPECT_TRUE(pictureUnchanged()) << "picture, size, outline and place as at start";
 
     FakeBindings freshFake;
-    Form1 fresh(freshFake);
-    auto windows = [](Form1 &form, SkinLoader::Window w) -> QWidget * {
+    PlayerWindow fresh(freshFake);
+    auto windows = [](PlayerWindow &form, SkinLoader::Window w) -> QWidget * {
         switch (w) {
         case SkinLoader::Window::Player:
             return &form;
         case SkinLoader::Window::Tags:
-            return form.form2();
+            return form.tagWindow();
         case SkinLoader::Window::Playlist:
-            return form.form3();
+            return form.playlistEditor();
         }
         return nullptr;
     };
@@ -515,9 +519,10 @@ TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
             << row.control << " on window " << int(row.window);
     }
     // The list's background too, which shares the palette with its text.
-    auto *list = m_form->form3()->findChild<QListWidget *>("List1");
-    EXPECT_EQ(list->palette().color(QPalette::Base),
-              fresh.form3()->findChild<QListWidget *>("List1")->palette().color(QPalette::Base));
+    auto *list = m_form->playlistEditor()->findChild<QListWidget *>("List1");
+    EXPECT_EQ(
+        list->palette().color(QPalette::Base),
+        fresh.playlistEditor()->findChild<QListWidget *>("List1")->palette().color(QPalette::Base));
 
     // A skin loads again as before.
     load(goodSkin());

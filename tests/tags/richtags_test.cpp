@@ -4,11 +4,11 @@
 // and which files they are read for.
 #include "fakebindings.h"
 #include "fixturename.h"
-#include "form1.h"
-#include "form3.h"
 #include "mprisplayer.h"
 #include "nowplaying.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
+#include "playlisteditor.h"
 #include "taggedfiles.h"
 #include "taglibsonginforeader.h"
 #include "testfiles.h"
@@ -51,17 +51,17 @@ protected:
     void SetUp() override {
         if (readsWithTagLib())
             fake.useSongInfoReader(taglib);
-        form = std::make_unique<Form1>(fake);
+        form = std::make_unique<PlayerWindow>(fake);
     }
     virtual bool readsWithTagLib() const { return false; }
 
     // The tag tick, then the status tick, with the song playing.
     void play(const QString &path) {
-        form->CommonDialog1().setFileName(path);
-        fake.player("mp3p").playState = MediaPlayer::Playing;
-        fake.player("mp3p").duration = 1.25;
-        form->Timer3_Timer();
-        form->Timer2_Timer();
+        form->openDialog().setFileName(path);
+        fake.player("mediaPlayer").playState = MediaPlayer::Playing;
+        fake.player("mediaPlayer").duration = 1.25;
+        form->onTagTick();
+        form->onStatusTick();
     }
     QVariantMap metadata() {
         PlayerWindowControl control(*form);
@@ -72,11 +72,11 @@ protected:
     }
     // The information line Add Song writes for the song.
     QString addSong(const QString &path) {
-        Form3 *editor = form->form3();
-        editor->Label3_Click();
-        fake.dialog("Song").answers.push_back(FakeCommonDialog::Answer::file(path));
-        fake.player("addsong").durations[path] = 1.5;
-        editor->Label1_Click();
+        PlaylistEditor *editor = form->playlistEditor();
+        editor->newPlaylist();
+        fake.dialog("songDialog").answers.push_back(FakeCommonDialog::Answer::file(path));
+        fake.player("songMeter").durations[path] = 1.5;
+        editor->addSong();
         const QStringList lines = editor->lines();
         EXPECT_EQ(lines.size(), 3);
         EXPECT_EQ(lines.value(2), path);
@@ -86,7 +86,7 @@ protected:
     PrivateCacheHome cacheHome;
     TagLibSongInfoReader taglib;
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
 };
 
 struct TaggedCase {
@@ -188,27 +188,27 @@ protected:
     }
     // Opened as the desktop opens a file, before any tick has read it.
     void open(const QString &path) {
-        fake.player("mp3p").playState = MediaPlayer::Playing;
+        fake.player("mediaPlayer").playState = MediaPlayer::Playing;
         form->openFile(path);
     }
     QString toolTip() {
-        form->Timer2_Timer();
+        form->onStatusTick();
         return QTextDocumentFragment::fromHtml(form->toolTip()).toPlainText();
     }
     // A playlist of these entries, opened and playing its `entry`th.
     void playList(const QStringList &entries, int entry) {
         const QString list = dir.filePath("list.m3u");
         ASSERT_TRUE(TestFiles::write(list, "#EXTM3U\n" + entries.join('\n').toUtf8() + "\n"));
-        auto &player = fake.player("mp3p");
+        auto &player = fake.player("mediaPlayer");
         player.entries = QList<bool>(entries.size(), true);
         player.entryFiles = entries;
-        form->CommonDialog1().setFileName(list);
+        form->openDialog().setFileName(list);
         player.fileName = list;
         player.entry = entry;
         player.playState = MediaPlayer::Playing;
         player.duration = 1.25;
         player.position = 0.5;
-        form->Timer3_Timer();
+        form->onTagTick();
     }
     QTemporaryDir dir;
     QString wav;
@@ -224,12 +224,12 @@ TEST_F(SongBeingHeard, AnUntaggedWaveIsNamedByItsFileAtOnceAndAfterATaggedSong) 
 
     // An MP3 with only an ID3v1 tag, ticked; then the wave again.
     open(taggedFile("id3v1.mp3"));
-    form->Timer3_Timer();
+    form->onTagTick();
     EXPECT_EQ(metadata().value("xesam:artist").toStringList(), QStringList{"V1 Artist"});
     for (const char *when : {"before the tick", "after it"}) {
         SCOPED_TRACE(when);
         if (QLatin1String(when) == QLatin1String("after it"))
-            form->Timer3_Timer();
+            form->onTagTick();
         else
             open(wav);
         m = metadata();
@@ -371,8 +371,8 @@ TEST_F(RichTagsOnTheFake, TheWindowsWaitForTheTickToSeeANewFile) {
     fake.songInfo().infos[a] = named("Artist", "First", 2020);
     play(a);
     // Opened, but not yet ticked: a's tags are not b's.
-    form->CommonDialog1().setFileName(b);
-    form->Timer2_Timer();
+    form->openDialog().setFileName(b);
+    form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra");
     EXPECT_EQ(metadata().value("xesam:title").toString(), "b.flac");
 }
