@@ -6,8 +6,8 @@
 // file (what a full frame scan cannot go below), and the binding alone
 // opening the CBR song and reading its length.
 #include "fakebindings.h"
-#include "form3.h"
 #include "gstmediaplayer.h"
+#include "playlisteditor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,11 +48,11 @@ void BM_ReadPlaylistReference(benchmark::State &state) {
 
 void BM_Load(benchmark::State &state) {
     FakeBindings fake;
-    Form3 form(fake);
-    auto *list = form.findChild<QListWidget *>("List1");
+    PlaylistEditor form(fake);
+    auto *list = form.findChild<QListWidget *>("songList");
     for (auto _ : state) {
-        fake.dialog("common1").answers.push_back(Answer::file(g_playlist));
-        form.Label7_Click();
+        fake.dialog("playlistDialog").answers.push_back(Answer::file(g_playlist));
+        form.load();
     }
     if (list->count() != 100000)
         state.SkipWithError("the playlist did not load");
@@ -71,13 +71,13 @@ void BM_WritePlaylistReference(benchmark::State &state) {
 
 void BM_Save(benchmark::State &state) {
     FakeBindings fake;
-    Form3 form(fake);
-    fake.dialog("common1").answers.push_back(Answer::file(g_playlist));
-    form.Label7_Click();
+    PlaylistEditor form(fake);
+    fake.dialog("playlistDialog").answers.push_back(Answer::file(g_playlist));
+    form.load();
     const QString out = g_dir + "/saved.m3u";
     for (auto _ : state) {
-        fake.dialog("common1").answers.push_back(Answer::file(out));
-        form.Label2_Click();
+        fake.dialog("playlistDialog").answers.push_back(Answer::file(out));
+        form.save();
     }
     if (readAll(out) != readAll(g_playlist))
         state.SkipWithError("the saved playlist differs");
@@ -99,15 +99,15 @@ void BM_MeasureCbrReference(benchmark::State &state) {
 
 void addSong(benchmark::State &state, const QString &song) {
     MeasuringBindings bindings;
-    Form3 form(bindings);
-    form.Label3_Click();
+    PlaylistEditor form(bindings);
+    form.newPlaylist();
     for (auto _ : state) {
-        bindings.dialog("Song").answers.push_back(Answer::file(song));
-        form.Label1_Click();
+        bindings.dialog("songDialog").answers.push_back(Answer::file(song));
+        form.addSong();
         state.PauseTiming();
         if (form.lines().size() != 3)
             state.SkipWithError("Add Song added nothing");
-        form.Label3_Click();
+        form.newPlaylist();
         state.ResumeTiming();
     }
 }

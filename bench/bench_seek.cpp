@@ -7,8 +7,8 @@
 //   bench_seek [benchmark flags]   on the files named by KOVRA_BENCH_FILES
 //                                  (colon-separated); bench/seek.sh makes
 //                                  10-minute ones and runs this
-#include "form1.h"
 #include "gstmediaplayer.h"
+#include "playerwindow.h"
 #include "realbindings.h"
 
 #include <QApplication>
@@ -61,11 +61,11 @@ void BM_BindingSeek(benchmark::State &state, const QString &file) {
 
 void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
     kovra::RealBindings bindings;
-    kovra::Form1 form(bindings);
+    kovra::PlayerWindow form(bindings);
     form.openFile(file);
-    QWidget *face = form.findChild<QWidget *>(QStringLiteral("picMainSkin"));
-    const std::optional<double> duration = form.mp3p().duration();
-    if (!face || !duration || form.mp3p().playState() != MediaPlayer::Playing) {
+    QWidget *face = form.findChild<QWidget *>(QStringLiteral("face"));
+    const std::optional<double> duration = form.mediaPlayer().duration();
+    if (!face || !duration || form.mediaPlayer().playState() != MediaPlayer::Playing) {
         state.SkipWithError("cannot play");
         return;
     }
@@ -77,7 +77,7 @@ void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
         QMouseEvent press(QEvent::MouseButtonPress, at, face->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(face, &press);
-        if (!waitForPosition(form.mp3p(), target)) {
+        if (!waitForPosition(form.mediaPlayer(), target)) {
             state.SkipWithError("the position did not follow");
             break;
         }

@@ -5,8 +5,8 @@
 // run: the ratio shows what the load adds to it.
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
 #include "pictureloader.h"
+#include "playerwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,10 +51,10 @@ QString makeSkin(const QString &pictureName) {
 void SkinLoad(benchmark::State &state) {
     const QString skin = makeSkin(makePicture(int(state.range(0)), int(state.range(1))));
     FakeBindings fake;
-    Form1 form(fake);
+    PlayerWindow form(fake);
     for (auto _ : state) {
-        fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skin));
-        form.Label20_Click();
+        fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skin));
+        form.loadSkin();
     }
     if (form.width() != state.range(0))
         state.SkipWithError("the skin did not load");

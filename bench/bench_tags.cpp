@@ -5,11 +5,11 @@
 // Then the tick on an MP3 that also has an ID3v2 tag with a 5 MB cover: the
 // ID3v1 tick alone against the tick that also keeps the rich tags, which
 // finds the file unchanged.
-#include "clsmp3info.h"
 #include "collectingreporter.h"
 #include "currentsongtags.h"
 #include "largecover.h"
 #include "messagebox.h"
+#include "mp3tagreader.h"
 #include "songinfocache.h"
 #include "taglibsonginforeader.h"
 
@@ -59,7 +59,7 @@ void BM_OpenReadCloseReference(benchmark::State &state) {
 
 void BM_FilenameWrite(benchmark::State &state) {
     for (auto _ : state) {
-        clsMP3Info reader;
+        Mp3TagReader reader;
         reader.setFilename(g_song);
         benchmark::DoNotOptimize(reader.Title());
     }

@@ -1,8 +1,8 @@
 // The tag reader and the tag writer on arbitrary file contents. The reader
 // must give exactly what the last 128 bytes hold; the writer must keep the
 // file's other bytes and leave a tag the reader reads back.
-#include "clsmp3info.h"
 #include "id3module.h"
+#include "mp3tagreader.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -45,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check(f.write(bytes) == bytes.size());
     }
 
-    clsMP3Info reader;
+    Mp3TagReader reader;
     check(reader.setFilename(path));
     const auto tag = size >= Id3Tag::Size ? Id3Tag::parse(bytes.right(Id3Tag::Size)) : std::nullopt;
     if (tag) {
-        check(reader.Title() == clsMP3Info::trimSpaces(Id3Tag::textFromBytes(tag->body.title)));
-        check(reader.Comment() == clsMP3Info::trimSpaces(Id3Tag::textFromBytes(tag->body.comment)));
+        check(reader.Title() == Mp3TagReader::trimSpaces(Id3Tag::textFromBytes(tag->body.title)));
+        check(reader.Comment() ==
+              Mp3TagReader::trimSpaces(Id3Tag::textFromBytes(tag->body.comment)));
         check(reader.Genre() == QString::number(tag->body.genre));
     } else {
         check(reader.Title().isEmpty() && reader.Artist().isEmpty() && reader.Album().isEmpty() &&
@@ -68,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check(after.size() == (tag ? bytes.size() : bytes.size() + Id3Tag::Size));
     check(after.left(kept) == bytes.left(kept));
     check(static_cast<quint8>(after.back()) == (tag ? tag->body.genre : 1));
-    clsMP3Info again;
+    Mp3TagReader again;
     check(again.setFilename(path));
     // Every text here is Latin-1, so it comes back as saved: cut to 30.
-    check(again.Title() == clsMP3Info::trimSpaces(title.left(30)));
+    check(again.Title() == Mp3TagReader::trimSpaces(title.left(30)));
     check(again.Artist() == reader.Artist() && again.Album() == reader.Album() &&
           again.Year() == reader.Year() && again.Comment() == reader.Comment());
     return 0;

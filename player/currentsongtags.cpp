@@ -1,9 +1,9 @@
 #include "currentsongtags.h"
 
-#include "clsmp3info.h"
 #include "id3tag.h"
 #include "id3tail.h"
 #include "messagebox.h"
+#include "mp3tagreader.h"
 #include "textfield.h"
 
 #include <QComboBox>
@@ -32,7 +32,7 @@ CurrentSongTags::CurrentSongTags(Fields fields, std::function<QString()> current
       m_showTagWindow(std::move(showTagWindow)) {}
 
 void CurrentSongTags::tick() {
-    clsMP3Info reader;
+    Mp3TagReader reader;
     if (!reader.setFilename(m_currentFile()))
         return;
     m_hasId3v1Tag = reader.hasTag();

@@ -1,9 +1,9 @@
 #include "commandline.h"
 #include "displaycheck.h"
 #include "fonts.h"
-#include "form1.h"
 #include "instancehandover.h"
 #include "playerdesktop.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
 #include "realbindings.h"
 #include "rememberedsettings.h"
@@ -41,10 +41,10 @@ int main(int argc, char **argv) {
     const std::optional<QString> toOpen = StartPlaylist::target(command.files());
     if (toOpen && InstanceHandover::handOver(QDBusConnection::sessionBus(), *toOpen))
         return 0;
-    std::thread decoders([] { kovra::Form1::builtInPicture(); });
+    std::thread decoders([] { kovra::PlayerWindow::builtInPicture(); });
     kovra::Fonts::install();
     kovra::RealBindings bindings;
-    kovra::Form1 form(bindings);
+    kovra::PlayerWindow form(bindings);
     // The desktop layer on top of the window: keys, drops, screen reader
     // texts, the desktop entry and MPRIS.
     kovra::PlayerWindowControl control(form);

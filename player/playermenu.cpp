@@ -1,6 +1,6 @@
 #include "playermenu.h"
 
-#include "form1.h"
+#include "playerwindow.h"
 #include "remembering.h"
 
 #include <QAction>
@@ -22,31 +22,34 @@ Item check(const char *text, std::function<void()> run, bool checked) {
 
 } // namespace
 
-QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
-    Form1 *f = &form;
+QList<PlayerMenu::Item> PlayerMenu::itemsOf(PlayerWindow &form) {
+    PlayerWindow *f = &form;
     QList<Item> items{
-        command("Open", [f] { f->Label1_Click(); }),
-        command("Play", [f] { f->Label4_Click(); }, true),
-        command("Pause", [f] { f->Label2_Click(); }),
-        command("Resume", [f] { f->Label3_Click(); }),
-        command("Stop", [f] { f->Label5_Click(); }),
-        check("Loop", [f] { f->Label8_Click(); }, form.looping()),
+        command("Open", [f] { f->open(); }),
+        command(
+            "Play", [f] { f->play(); }, true),
+        command("Pause", [f] { f->pause(); }),
+        command("Resume", [f] { f->resume(); }),
+        command("Stop", [f] { f->stop(); }),
+        check(
+            "Loop", [f] { f->toggleLoop(); }, form.looping()),
     };
     // Asked of the player now: the menu is made afresh for every showing.
-    if (form.mp3p().hasNext())
+    if (form.mediaPlayer().hasNext())
         items << command("Next", [f] { f->nextEntry(); });
-    if (form.mp3p().hasPrevious())
+    if (form.mediaPlayer().hasPrevious())
         items << command("Previous", [f] { f->previousEntry(); });
-    items << command("ID3 Tags", [f] { f->Label15_Click(); }, true)
-          << command("Playlist Editor", [f] { f->Label19_Click(); })
-          << command("Skin", [f] { f->Label20_Click(); });
+    items << command(
+                 "ID3 Tags", [f] { f->showTags(); }, true)
+          << command("Playlist Editor", [f] { f->showPlaylistEditor(); })
+          << command("Skin", [f] { f->loadSkin(); });
     if (Remembering *remembering = form.remembering())
         items << check(
             "Remember Skin and Volume", [remembering] { remembering->setOn(!remembering->on()); },
             remembering->on());
-    items << command("About", [f] { f->Question_Click(); }, true)
-          << command("Minimise", [f] { f->Label18_Click(); })
-          << command("Exit", [f] { f->Label11_Click(); });
+    items << command(
+                 "About", [f] { f->showAbout(); }, true)
+          << command("Minimise", [f] { f->minimise(); }) << command("Exit", [f] { f->quit(); });
     return items;
 }
 

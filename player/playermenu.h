@@ -10,7 +10,7 @@ class QWidget;
 
 namespace kovra {
 
-class Form1;
+class PlayerWindow;
 
 // The player window's menu: its items in order, each running the handler
 // of the label with that command, and the menu made from them.
@@ -26,7 +26,7 @@ public:
     // Open, Play, Pause, Resume, Stop, the loop mode, Next and Previous
     // where the playlist has such an entry, ID3 Tags, Playlist Editor, Skin,
     // remembering (when the window offers it), About, Minimise and Exit.
-    static QList<Item> itemsOf(Form1 &form);
+    static QList<Item> itemsOf(PlayerWindow &form);
     static QMenu *create(const QList<Item> &items, QWidget *parent);
 };
 

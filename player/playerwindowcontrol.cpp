@@ -1,12 +1,12 @@
 #include "playerwindowcontrol.h"
 
-#include "form1.h"
+#include "playerwindow.h"
 #include "songinfo.h"
 
 namespace kovra {
 
-PlayerWindowControl::PlayerWindowControl(Form1 &form) : m_form(form) {
-    m_seeked = QObject::connect(&form, &Form1::seeked, [this] {
+PlayerWindowControl::PlayerWindowControl(PlayerWindow &form) : m_form(form) {
+    m_seeked = QObject::connect(&form, &PlayerWindow::seeked, [this] {
         if (m_seekListener)
             m_seekListener();
     });
@@ -21,7 +21,7 @@ PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
 }
 
 std::optional<qint32> PlayerWindowControl::playState() {
-    return m_form.mp3p().playState();
+    return m_form.mediaPlayer().playState();
 }
 
 MediaControl::Track PlayerWindowControl::track() {
@@ -37,24 +37,24 @@ MediaControl::Track PlayerWindowControl::track() {
         track.album = rich.album;
         track.trackNumber = rich.track;
     } else {
-        const Form1::ShownTag tag = m_form.shownTag();
+        const PlayerWindow::ShownTag tag = m_form.shownTag();
         track.title = tag.title;
         track.artist = tag.artist;
         track.album = tag.album;
     }
     track.coverFile = m_form.coverFile();
     // The decoder's length: what the container states is only roughly right.
-    track.length = m_form.mp3p().duration();
+    track.length = m_form.mediaPlayer().duration();
     return track;
 }
 
 QString PlayerWindowControl::playlistEntry() {
-    const QString entry = m_form.mp3p().currentEntry();
+    const QString entry = m_form.mediaPlayer().currentEntry();
     return entry == m_form.currentFile() ? QString() : entry;
 }
 
 std::optional<double> PlayerWindowControl::position() {
-    return m_form.mp3p().position();
+    return m_form.mediaPlayer().position();
 }
 
 int PlayerWindowControl::volume() {
@@ -66,15 +66,15 @@ bool PlayerWindowControl::looping() {
 }
 
 bool PlayerWindowControl::canSeek() {
-    return m_form.mp3p().canSeek();
+    return m_form.mediaPlayer().canSeek();
 }
 
 bool PlayerWindowControl::canGoNext() {
-    return m_form.mp3p().hasNext();
+    return m_form.mediaPlayer().hasNext();
 }
 
 bool PlayerWindowControl::canGoPrevious() {
-    return m_form.mp3p().hasPrevious();
+    return m_form.mediaPlayer().hasPrevious();
 }
 
 void PlayerWindowControl::seekTo(double seconds) {
@@ -94,7 +94,7 @@ void PlayerWindowControl::setSeekListener(SeekListener listener) {
 }
 
 void PlayerWindowControl::open() {
-    m_form.Label1_Click();
+    m_form.open();
 }
 
 void PlayerWindowControl::openFile(const QString &path) {
@@ -102,19 +102,19 @@ void PlayerWindowControl::openFile(const QString &path) {
 }
 
 void PlayerWindowControl::play() {
-    m_form.Label4_Click();
+    m_form.play();
 }
 
 void PlayerWindowControl::pause() {
-    m_form.Label2_Click();
+    m_form.pause();
 }
 
 void PlayerWindowControl::stop() {
-    m_form.Label5_Click();
+    m_form.stop();
 }
 
 void PlayerWindowControl::toggleLoop() {
-    m_form.Label8_Click();
+    m_form.toggleLoop();
 }
 
 void PlayerWindowControl::stepVolume(int steps) {
@@ -129,7 +129,7 @@ void PlayerWindowControl::raise() {
 }
 
 void PlayerWindowControl::quit() {
-    m_form.Label11_Click();
+    m_form.quit();
 }
 
 } // namespace kovra

@@ -7,14 +7,14 @@
 
 namespace kovra {
 
-class Form1;
+class PlayerWindow;
 
 // The player window as the desktop sees it: the view reads the window's
 // current file, tag fields, volume bar and player; each command runs the
 // handler of the label a user would click.
 class PlayerWindowControl : public MediaControl {
 public:
-    explicit PlayerWindowControl(Form1 &form);
+    explicit PlayerWindowControl(PlayerWindow &form);
     ~PlayerWindowControl() override;
     PlayerWindowControl(const PlayerWindowControl &) = delete;
     PlayerWindowControl &operator=(const PlayerWindowControl &) = delete;
@@ -47,7 +47,7 @@ public:
     void setSeekListener(SeekListener listener) override;
 
 private:
-    Form1 &m_form;
+    PlayerWindow &m_form;
     SeekListener m_seekListener;
     QMetaObject::Connection m_seeked;
 };

@@ -1,6 +1,6 @@
 #include "remembering.h"
 
-#include "form1.h"
+#include "playerwindow.h"
 #include "rememberedsettings.h"
 
 #include <QGuiApplication>
@@ -13,17 +13,18 @@ namespace {
 constexpr int kPlaceSettleMs = 500;
 }
 
-Remembering::Remembering(Form1 &form, RememberedSettings &settings, QObject *parent)
+Remembering::Remembering(PlayerWindow &form, RememberedSettings &settings, QObject *parent)
     : QObject(parent), m_form(form), m_settings(settings) {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(kPlaceSettleMs);
     connect(&m_placeTimer, &QTimer::timeout, this, &Remembering::keepPlace);
-    connect(&form, &Form1::skinLoaded, this,
+    connect(&form, &PlayerWindow::skinLoaded, this,
             [this](const QString &file) { m_settings.setSkinFile(file); });
-    connect(&form, &Form1::volumeChanged, this,
+    connect(&form, &PlayerWindow::volumeChanged, this,
             [this](int value) { m_settings.setVolume(value); });
-    connect(&form, &Form1::loopChanged, this, [this](bool loop) { m_settings.setLoop(loop); });
-    connect(&form, &Form1::moved, this, [this](QPoint place) {
+    connect(&form, &PlayerWindow::loopChanged, this,
+            [this](bool loop) { m_settings.setLoop(loop); });
+    connect(&form, &PlayerWindow::moved, this, [this](QPoint place) {
         m_place = place;
         if (m_settings.remembering())
             m_placeTimer.start();
@@ -74,7 +75,7 @@ void Remembering::applyAtStart() {
     if (const std::optional<int> volume = m_settings.volume())
         m_form.stepVolume(*volume - m_form.volume());
     if (const std::optional<bool> loop = m_settings.loop(); loop && *loop != m_form.looping())
-        m_form.Label8_Click();
+        m_form.toggleLoop();
     const std::optional<QPoint> place = m_settings.windowPosition();
     if (place && QGuiApplication::platformName() == QLatin1String("xcb") &&
         onAScreen(*place, m_form.size()))

@@ -7,7 +7,7 @@
 
 namespace kovra {
 
-class Form1;
+class PlayerWindow;
 class RememberedSettings;
 
 // Keeps the player window's skin, volume, loop mode and place in the
@@ -17,7 +17,7 @@ class RememberedSettings;
 class Remembering : public QObject {
     Q_OBJECT
 public:
-    Remembering(Form1 &form, RememberedSettings &settings, QObject *parent = nullptr);
+    Remembering(PlayerWindow &form, RememberedSettings &settings, QObject *parent = nullptr);
     ~Remembering() override;
 
     bool on() const;
@@ -38,7 +38,7 @@ public:
 private:
     void keepPlace();
 
-    Form1 &m_form;
+    PlayerWindow &m_form;
     RememberedSettings &m_settings;
     QTimer m_placeTimer; // a drag moves the window many times; keep where it ends
     std::optional<QPoint> m_place;

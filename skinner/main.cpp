@@ -1,6 +1,6 @@
 #include "displaycheck.h"
-#include "form1.h"
 #include "qtdialogbindings.h"
+#include "skinmakerwindow.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("KovraSkinner"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.KovraSkinner"));
     QtDialogBindings bindings;
-    skinner::Form1 form(bindings);
+    skinner::SkinMakerWindow form(bindings);
     form.show();
     return QApplication::exec();
 }

@@ -3,8 +3,8 @@
 #include "clicklabel.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
-#include "form3.h"
+#include "playerwindow.h"
+#include "playlisteditor.h"
 #include "qtprint.h"
 #include "rememberedsettings.h"
 #include "remembering.h"
@@ -39,18 +39,18 @@ QAction *item(QMenu *menu, const QString &text) {
 }
 
 // What a command left behind, on the fakes and the window.
-QString outcome(FakeBindings &fake, Form1 &form) {
-    QStringList parts = fake.player("mp3p").calls;
-    parts << "open dialog " + QString::number(fake.dialog("CommonDialog1").shows.size())
-          << "skin dialog " + QString::number(fake.dialog("so").shows.size())
-          << "loop " + form.findChild<QLabel *>("Label8")->text();
+QString outcome(FakeBindings &fake, PlayerWindow &form) {
+    QStringList parts = fake.player("mediaPlayer").calls;
+    parts << "open dialog " + QString::number(fake.dialog("openDialog").shows.size())
+          << "skin dialog " + QString::number(fake.dialog("skinDialog").shows.size())
+          << "loop " + form.findChild<QLabel *>("loopLabel")->text();
     for (const FakeMessageBox::Message &m : fake.messages().messages())
         parts << "message " + m.title;
     if (form.windowState() & Qt::WindowMinimized)
         parts << "minimised";
     if (!form.isVisible())
         parts << "closed";
-    if (form.form3(false) && form.form3(false)->isVisible())
+    if (form.playlistEditor(false) && form.playlistEditor(false)->isVisible())
         parts << "playlist editor";
     return parts.join(", ");
 }
@@ -59,12 +59,12 @@ struct PlayerMenuTest : ::testing::Test {
     void SetUp() override { Fonts::install(); }
 
     // A window playing a song, as each command below finds it.
-    static std::unique_ptr<Form1> playingWindow(FakeBindings &fake) {
-        auto form = std::make_unique<Form1>(fake);
+    static std::unique_ptr<PlayerWindow> playingWindow(FakeBindings &fake) {
+        auto form = std::make_unique<PlayerWindow>(fake);
         form->show();
-        fake.player("mp3p").durations["/m/a.mp3"] = 100;
+        fake.player("mediaPlayer").durations["/m/a.mp3"] = 100;
         form->openFile("/m/a.mp3");
-        fake.player("mp3p").calls.clear();
+        fake.player("mediaPlayer").calls.clear();
         return form;
     }
 };
@@ -74,16 +74,17 @@ struct PlayerMenuTest : ::testing::Test {
 TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
     FakeBindings fake;
     auto form = playingWindow(fake);
-    const QStringList commands{"Open",  "Play", "Pause", "Resume", "Stop", "Loop", "ID3 Tags",
-                               "Playlist Editor", "Skin", "About", "Minimise", "Exit"};
+    const QStringList commands{"Open", "Play",  "Pause",    "Resume",
+                               "Stop", "Loop",  "ID3 Tags", "Playlist Editor",
+                               "Skin", "About", "Minimise", "Exit"};
     QMenu *menu = form->contextMenu();
     EXPECT_EQ(texts(menu), commands);
     EXPECT_TRUE(item(menu, "Loop")->isCheckable());
     EXPECT_FALSE(item(menu, "Loop")->isChecked());
     delete menu;
 
-    form->Label8_Click();
-    FakeMediaPlayer::State &player = fake.player("mp3p");
+    form->toggleLoop();
+    FakeMediaPlayer::State &player = fake.player("mediaPlayer");
     player.entries = {true, true, false};
     struct Case {
         int entry;
@@ -114,10 +115,18 @@ TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
 
 TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
     const std::pair<const char *, const char *> pairs[] = {
-        {"Open", "Label1"},        {"Play", "Label4"},   {"Pause", "Label2"},
-        {"Resume", "Label3"},      {"Stop", "Label5"},   {"Loop", "Label8"},
-        {"ID3 Tags", "Label15"},   {"Skin", "Label20"},  {"Playlist Editor", "Label19"},
-        {"About", "Question"},     {"Minimise", "Label18"}, {"Exit", "Label11"},
+        {"Open", "openLabel"},
+        {"Play", "playLabel"},
+        {"Pause", "pauseLabel"},
+        {"Resume", "resumeLabel"},
+        {"Stop", "stopLabel"},
+        {"Loop", "loopLabel"},
+        {"ID3 Tags", "tagsLabel"},
+        {"Skin", "skinLabel"},
+        {"Playlist Editor", "playlistLabel"},
+        {"About", "aboutLabel"},
+        {"Minimise", "minimiseLabel"},
+        {"Exit", "exitLabel"},
     };
     FakeBindings untouched;
     const QString idle = outcome(untouched, *playingWindow(untouched));
@@ -140,7 +149,7 @@ TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
 TEST_F(PlayerMenuTest, StepsRunNextAndPrevious) {
     FakeBindings fake;
     auto form = playingWindow(fake);
-    FakeMediaPlayer::State &player = fake.player("mp3p");
+    FakeMediaPlayer::State &player = fake.player("mediaPlayer");
     player.entries = {true, true, true};
     player.entry = 1;
     item(form->contextMenu(), "Next")->trigger();
@@ -156,12 +165,12 @@ TEST_F(PlayerMenuTest, OpensOnTheFaceAndFromTheMenuKeyButNotOnTheTitle) {
         QContextMenuEvent::Reason reason;
         bool opens;
     } cases[] = {
-        {"picMainSkin", QContextMenuEvent::Mouse, true},
-        {"Label9", QContextMenuEvent::Mouse, true},
-        {"HScroll1", QContextMenuEvent::Mouse, true},    // the window's menu, not the bar's
-        {"HScroll1", QContextMenuEvent::Keyboard, true}, // the Menu key where the focus is
-        {"DragDrop", QContextMenuEvent::Keyboard, true},
-        {"DragDrop", QContextMenuEvent::Mouse, false}, // the right button moves the window there
+        {"face", QContextMenuEvent::Mouse, true},
+        {"statusLabel", QContextMenuEvent::Mouse, true},
+        {"volumeBar", QContextMenuEvent::Mouse, true},    // the window's menu, not the bar's
+        {"volumeBar", QContextMenuEvent::Keyboard, true}, // the Menu key where the focus is
+        {"dragLabel", QContextMenuEvent::Keyboard, true},
+        {"dragLabel", QContextMenuEvent::Mouse, false}, // the right button moves the window there
     };
     for (const Case &c : cases) {
         QWidget *target = form->findChild<QWidget *>(c.widget);

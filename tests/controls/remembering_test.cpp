@@ -4,7 +4,7 @@
 #include "colors.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
+#include "playerwindow.h"
 #include "qtprint.h"
 #include "rememberedsettings.h"
 #include "remembering.h"
@@ -32,7 +32,7 @@ struct RememberingTest : ::testing::Test {
     QString conf = dir.filePath("config/kovra/kovra.conf");
     QString skin = dir.filePath("red.kvs");
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
     std::unique_ptr<RememberedSettings> settings;
     std::unique_ptr<Remembering> remembering;
 
@@ -54,7 +54,7 @@ struct RememberingTest : ::testing::Test {
     // Kovra's start: the window, then what was remembered.
     void start() {
         remembering.reset();
-        form = std::make_unique<Form1>(fake);
+        form = std::make_unique<PlayerWindow>(fake);
         settings = std::make_unique<RememberedSettings>(conf);
         remembering = std::make_unique<Remembering>(*form, *settings);
         form->show();
@@ -67,15 +67,16 @@ struct RememberingTest : ::testing::Test {
         kept.setLoop(loop);
         kept.setRemembering(true);
     }
-    QStringList &calls() { return fake.player("mp3p").calls; }
-    QString loopCaption() { return form->findChild<QLabel *>("Label8")->text(); }
+    QStringList &calls() { return fake.player("mediaPlayer").calls; }
+    QString loopCaption() { return form->findChild<QLabel *>("loopLabel")->text(); }
     quint32 openColour() {
-        const QColor c = form->findChild<QLabel *>("Label1")->palette().color(QPalette::WindowText);
+        const QColor c =
+            form->findChild<QLabel *>("openLabel")->palette().color(QPalette::WindowText);
         return Colors::colorFromRgb(c.rgb());
     }
     void expectAsEveryStart() {
         EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
-        EXPECT_EQ(form->size(), Form1::builtInPicture().size());
+        EXPECT_EQ(form->size(), PlayerWindow::builtInPicture().size());
         EXPECT_EQ(loopCaption(), "No Loop");
         EXPECT_NE(openColour(), 0x0000FFu);
         EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -96,7 +97,7 @@ TEST_F(RememberingTest, OffByDefaultNothingIsReadOrWritten) {
     expectAsEveryStart();
     EXPECT_FALSE(remembering->on());
     form->stepVolume(-3);
-    form->Label8_Click();
+    form->toggleLoop();
     EXPECT_TRUE(form->loadSkinFile(skin));
     form->move(40, 30);
     remembering.reset();
@@ -143,7 +144,7 @@ TEST_F(RememberingTest, ADamagedFileOrAGoneSkinLeavesTheUsualStart) {
 TEST_F(RememberingTest, TurnedOnFromTheMenuItKeepsTheMomentAndOffForgets) {
     start();
     form->stepVolume(-2);
-    form->Label8_Click();
+    form->toggleLoop();
     ASSERT_TRUE(form->loadSkinFile(skin));
     toggleFromTheMenu();
     EXPECT_TRUE(remembering->on());

@@ -3,8 +3,8 @@
 // Previous at the ends of a playlist.
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
 #include "playerkeys.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
 
 #include <QKeyEvent>
@@ -25,20 +25,20 @@ constexpr int kTrackY = 135;
 
 struct WindowSeek : ::testing::Test {
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
     FakeMediaPlayer::State *player = nullptr;
 
     void SetUp() override {
         Fonts::install();
-        form = std::make_unique<Form1>(fake);
+        form = std::make_unique<PlayerWindow>(fake);
         form->show();
-        player = &fake.player("mp3p");
+        player = &fake.player("mediaPlayer");
         player->durations["/m/song.wav"] = 200;
         form->openFile("/m/song.wav");
         player->calls.clear();
     }
-    QWidget *face() { return form->findChild<QWidget *>("picMainSkin"); }
-    QPushButton *knob() { return form->findChild<QPushButton *>("Command1"); }
+    QWidget *face() { return form->findChild<QWidget *>("face"); }
+    QPushButton *knob() { return form->findChild<QPushButton *>("positionKnob"); }
     QStringList seeks() const { return player->calls.filter("setPosition"); }
     void pressAt(int x, int y = kTrackY) { QTest::mousePress(face(), Qt::LeftButton, {}, {x, y}); }
     void releaseAt(int x, int y = kTrackY) {
@@ -49,7 +49,7 @@ struct WindowSeek : ::testing::Test {
 } // namespace
 
 TEST_F(WindowSeek, APressOnTheTrackSeeksToThatFraction) {
-    QSignalSpy seeked(form.get(), &Form1::seeked);
+    QSignalSpy seeked(form.get(), &PlayerWindow::seeked);
     struct Case {
         QPoint at;
         QStringList seeks;
@@ -76,7 +76,7 @@ TEST_F(WindowSeek, APressOnTheTrackSeeksToThatFraction) {
 }
 
 TEST_F(WindowSeek, NothingSeeksWithoutALengthOrWhenTheFileCannotSeek) {
-    QSignalSpy seeked(form.get(), &Form1::seeked);
+    QSignalSpy seeked(form.get(), &PlayerWindow::seeked);
     player->duration = 0;
     pressAt(160);
     releaseAt(160);
@@ -95,7 +95,7 @@ TEST_F(WindowSeek, NothingSeeksWithoutALengthOrWhenTheFileCannotSeek) {
 
 TEST_F(WindowSeek, AHeldKnobFollowsTheMouseAndSeeksWhenLetGo) {
     player->position = 20;
-    form->Timer1_Timer();
+    form->onPositionTick();
     ASSERT_EQ(knob()->x(), 110) << "20 s of 200 on a 112 px track: 11.2 px past 99";
     pressAt(knob()->x() + 3);
     EXPECT_TRUE(seeks().isEmpty()) << "taking the knob does not seek";
@@ -103,21 +103,21 @@ TEST_F(WindowSeek, AHeldKnobFollowsTheMouseAndSeeksWhenLetGo) {
     EXPECT_EQ(knob()->x(), 155);
     // The tick leaves a held knob where the mouse has it.
     player->position = 21;
-    form->Timer1_Timer();
+    form->onPositionTick();
     EXPECT_EQ(knob()->x(), 155);
     QTest::mouseMove(face(), {400, kTrackY + 30}); // off the track: the knob stops at its end
     EXPECT_EQ(knob()->x(), 211);
     releaseAt(188);
     EXPECT_EQ(seeks(), QStringList{"setPosition(150)"});
     EXPECT_EQ(player->position, 150);
-    form->Timer1_Timer();
+    form->onPositionTick();
     EXPECT_EQ(knob()->x(), 183) << "let go, the knob follows playback again";
 }
 
 TEST_F(WindowSeek, KeysSeekFromTheVolumeBarAsFromTheWindow) {
     PlayerWindowControl control(*form);
     PlayerKeys keys(form.get(), control);
-    QScrollBar *bar = form->findChild<QScrollBar *>("HScroll1");
+    QScrollBar *bar = form->findChild<QScrollBar *>("volumeBar");
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;

@@ -2,9 +2,9 @@
 // picture at all (a pipe, a device, a folder, a huge file), and both writers
 // on a full disk.
 #include "fakebindings.h"
-#include "form3.h"
 #include "m3uplaylist.h"
 #include "pictureloader.h"
+#include "playlisteditor.h"
 #include "qtprint.h"
 #include "skinfileio.h"
 #include "testfiles.h"
@@ -105,14 +105,14 @@ protected:
         list()->clear();
         list()->addItems(kept);
         fake.messages().messages().clear();
-        fake.dialog("common1").answers.push_back(Answer::file(path));
-        form.Label7_Click();
+        fake.dialog("playlistDialog").answers.push_back(Answer::file(path));
+        form.load();
         const auto &messages = fake.messages().messages();
         if (!messages.isEmpty())
             *why = messages.size() == 1 ? messages.at(0).prompt : "several messages";
         return messages.isEmpty() && form.lines() != kept;
     }
-    QListWidget *list() { return form.findChild<QListWidget *>("List1"); }
+    QListWidget *list() { return form.findChild<QListWidget *>("songList"); }
 
     const QList<Reader> readers{
         {"player's playlist", "m3u", "a.mp3\n", true, "",
@@ -127,7 +127,7 @@ protected:
     };
 
     FakeBindings fake;
-    Form3 form{fake};
+    PlaylistEditor form{fake};
     QTemporaryDir dir;
 };
 
@@ -224,8 +224,8 @@ private:
 // only found full when the buffer is written out.
 TEST_F(FullDisk, SavesFailAndKeepTheOldFileWhole) {
     FakeBindings fake;
-    Form3 form(fake);
-    form.findChild<QListWidget *>("List1")->addItem("/m/new.mp3");
+    PlaylistEditor form(fake);
+    form.findChild<QListWidget *>("songList")->addItem("/m/new.mp3");
     const struct {
         const char *name;
         QByteArray old;
@@ -234,8 +234,8 @@ TEST_F(FullDisk, SavesFailAndKeepTheOldFileWhole) {
     } cases[] = {
         {"list.m3u", "#EXTM3U\r\n#EXTINF:215,Intro\r\n/m/old.mp3\r\n",
          [&](const QString &path) {
-             fake.dialog("common1").answers.push_back(Answer::file(path));
-             form.Label2_Click();
+             fake.dialog("playlistDialog").answers.push_back(Answer::file(path));
+             form.save();
              QStringList prompts;
              for (const FakeMessageBox::Message &m : fake.messages().messages())
                  prompts << m.prompt;

@@ -4,11 +4,11 @@
 #include "clicklabel.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
-#include "form3.h"
 #include "mprisplayer.h"
 #include "playerdesktop.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
+#include "playlisteditor.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -29,17 +29,17 @@ namespace {
 struct WindowsFixture : ::testing::Test {
     QTemporaryDir dir;
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
     std::unique_ptr<PlayerWindowControl> control;
     std::unique_ptr<PlayerDesktop> desktop;
 
     void SetUp() override {
         Fonts::install();
-        form = std::make_unique<Form1>(fake);
+        form = std::make_unique<PlayerWindow>(fake);
         // As the program does it: the desktop layer on top of the window.
         control = std::make_unique<PlayerWindowControl>(*form);
         desktop = std::make_unique<PlayerDesktop>(*control, control->desktopWindow());
-        fake.player("mp3p").calls.clear();
+        fake.player("mediaPlayer").calls.clear();
     }
 
     QString file(const QString &name) {
@@ -75,46 +75,49 @@ TEST_F(WindowsFixture, ADropOnThePlayerIsAConfirmedOpenOfThatFile) {
     const QString song = file("dropped song.mp3");
     ASSERT_TRUE(drop(form.get(), {song}));
     EXPECT_EQ(form->currentFile(), song) << "the Open dialog's file name becomes it";
-    EXPECT_EQ(fake.player("mp3p").calls, (QStringList{"setFileName(" + song + ")", "play()"}));
-    EXPECT_TRUE(fake.dialog("CommonDialog1").shows.isEmpty()) << "no dialog is shown";
+    EXPECT_EQ(fake.player("mediaPlayer").calls,
+              (QStringList{"setFileName(" + song + ")", "play()"}));
+    EXPECT_TRUE(fake.dialog("openDialog").shows.isEmpty()) << "no dialog is shown";
 
     // A player that cannot open the file ends the command before play.
-    fake.player("mp3p").calls.clear();
-    fake.player("mp3p").fail << "setFileName";
+    fake.player("mediaPlayer").calls.clear();
+    fake.player("mediaPlayer").fail << "setFileName";
     const QString other = file("broken.wav");
     drop(form.get(), {other});
     EXPECT_EQ(form->currentFile(), other);
-    EXPECT_EQ(fake.player("mp3p").calls, QStringList{"setFileName(" + other + ")"});
+    EXPECT_EQ(fake.player("mediaPlayer").calls, QStringList{"setFileName(" + other + ")"});
 }
 
 TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
-    auto &mp3p = fake.player("mp3p");
+    auto &mediaPlayer = fake.player("mediaPlayer");
     key(Qt::Key_Space);
-    EXPECT_EQ(mp3p.calls.filter("play()").size(), 1) << mp3p.calls.join(' ').toStdString();
-    mp3p.playState = MediaPlayer::Playing;
-    mp3p.calls.clear();
+    EXPECT_EQ(mediaPlayer.calls.filter("play()").size(), 1)
+        << mediaPlayer.calls.join(' ').toStdString();
+    mediaPlayer.playState = MediaPlayer::Playing;
+    mediaPlayer.calls.clear();
     key(Qt::Key_Space);
-    EXPECT_TRUE(mp3p.calls.contains("pause()")) << mp3p.calls.join(' ').toStdString();
-    mp3p.calls.clear();
+    EXPECT_TRUE(mediaPlayer.calls.contains("pause()")) << mediaPlayer.calls.join(' ').toStdString();
+    mediaPlayer.calls.clear();
     key(Qt::Key_S);
-    EXPECT_TRUE(mp3p.calls.contains("stop()"));
-    EXPECT_TRUE(mp3p.calls.contains("setPosition(0)")) << mp3p.calls.join(' ').toStdString();
+    EXPECT_TRUE(mediaPlayer.calls.contains("stop()"));
+    EXPECT_TRUE(mediaPlayer.calls.contains("setPosition(0)"))
+        << mediaPlayer.calls.join(' ').toStdString();
 
-    auto *loop = form->findChild<ClickLabel *>("Label8");
+    auto *loop = form->findChild<ClickLabel *>("loopLabel");
     key(Qt::Key_L);
     EXPECT_EQ(loop->text(), "Loop");
-    EXPECT_TRUE(mp3p.calls.contains("setPlayCount(9999999)"));
+    EXPECT_TRUE(mediaPlayer.calls.contains("setPlayCount(9999999)"));
 
-    mp3p.calls.clear();
+    mediaPlayer.calls.clear();
     key(Qt::Key_Left);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    EXPECT_EQ(mp3p.calls.filter("setVolume").last(), "setVolume(-400)")
-        << mp3p.calls.join(' ').toStdString();
+    EXPECT_EQ(mediaPlayer.calls.filter("setVolume").last(), "setVolume(-400)")
+        << mediaPlayer.calls.join(' ').toStdString();
 
-    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/m/a.mp3")};
+    fake.dialog("openDialog").answers = {FakeCommonDialog::Answer::file("/m/a.mp3")};
     key(Qt::Key_O);
-    EXPECT_EQ(fake.dialog("CommonDialog1").shows.size(), 1);
+    EXPECT_EQ(fake.dialog("openDialog").shows.size(), 1);
     EXPECT_EQ(form->currentFile(), "/m/a.mp3");
 }
 
@@ -128,7 +131,7 @@ TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
         EXPECT_EQ(iface->text(QAccessible::Name), label->text())
             << label->objectName().toStdString();
     }
-    for (const char *live : {"Label9", "Label17"}) {
+    for (const char *live : {"statusLabel", "counterLabel"}) {
         auto *label = form->findChild<QWidget *>(live);
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(
@@ -143,7 +146,7 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
     EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before any file";
 
     const QString song = file("tagged.mp3");
-    fake.player("mp3p").durations[song] = 215.73;
+    fake.player("mediaPlayer").durations[song] = 215.73;
     desktop->openFile(song);
     form->findChild<QLineEdit *>("txtTitle")->setText("Intro");
     form->findChild<QLineEdit *>("txtArtist")->setText("Band");
@@ -154,11 +157,11 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
     EXPECT_EQ(track.length, 215.73);
     EXPECT_EQ(desktop->volume(), -5);
 
-    fake.player("mp3p").calls.clear();
+    fake.player("mediaPlayer").calls.clear();
     desktop->pause();
     desktop->play();
     desktop->stop();
-    EXPECT_EQ(fake.player("mp3p").calls,
+    EXPECT_EQ(fake.player("mediaPlayer").calls,
               (QStringList{"pause()", "play()", "stop()", "setPosition(0)"}));
 }
 
@@ -169,25 +172,25 @@ TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
     PlayerWindowControl renamed(*form);
     PlayerDesktop layer(renamed, renamed.desktopWindow());
     desktop.reset(); // only the layer over the renamed window takes keys
-    auto &mp3p = fake.player("mp3p");
+    auto &mediaPlayer = fake.player("mediaPlayer");
 
     key(Qt::Key_Space);
     key(Qt::Key_L);
-    EXPECT_EQ(mp3p.calls, (QStringList{"play()", "setPlayCount(9999999)"}));
-    mp3p.calls.clear();
+    EXPECT_EQ(mediaPlayer.calls, (QStringList{"play()", "setPlayCount(9999999)"}));
+    mediaPlayer.calls.clear();
     QObject owner;
     MprisPlayer mpris(renamed, &owner);
-    mp3p.playState = MediaPlayer::Playing;
+    mediaPlayer.playState = MediaPlayer::Playing;
     mpris.PlayPause();
     mpris.Stop();
-    EXPECT_EQ(mp3p.calls, (QStringList{"pause()", "stop()", "setPosition(0)"}));
+    EXPECT_EQ(mediaPlayer.calls, (QStringList{"pause()", "stop()", "setPosition(0)"}));
 
     // The volume keys move the bar one step each and stop at its ends.
     for (int i = 0; i < 6; ++i)
         key(Qt::Key_Right);
     EXPECT_EQ(renamed.volume(), -1);
     EXPECT_EQ(
-        mp3p.calls.filter("setVolume").mid(0, 4),
+        mediaPlayer.calls.filter("setVolume").mid(0, 4),
         (QStringList{"setVolume(-400)", "setVolume(-300)", "setVolume(-200)", "setVolume(-100)"}));
     key(Qt::Key_Left);
     EXPECT_EQ(renamed.volume(), -2);
@@ -197,10 +200,10 @@ TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
 }
 
 TEST_F(WindowsFixture, SongsDroppedOnTheEditorAreAddedInOrderUnderTheHeaderRule) {
-    Form3 *editor = form->form3();
+    PlaylistEditor *editor = form->playlistEditor();
     const QString a = file("a.mp3");
     const QString b = file("b.mp3");
-    auto &addsong = fake.player("addsong");
+    auto &addsong = fake.player("songMeter");
     addsong.durations[a] = 215.73;
     addsong.durations[b] = 180;
 
@@ -210,11 +213,11 @@ TEST_F(WindowsFixture, SongsDroppedOnTheEditorAreAddedInOrderUnderTheHeaderRule)
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().first().prompt, "Please Make A New Playlist First");
 
-    editor->Label3_Click(); // New
+    editor->newPlaylist(); // New
     drop(editor, {b, a});
     EXPECT_EQ(editor->lines(), (QStringList{"#EXTM3U", "#EXTINF:180,", b, "#EXTINF:215,", a}));
     EXPECT_EQ(fake.messages().messages().size(), 1);
-    EXPECT_EQ(fake.dialog("Song").shows.size(), 0);
+    EXPECT_EQ(fake.dialog("songDialog").shows.size(), 0);
 
     // A song the player cannot open is left out; the others go in.
     addsong.fail << "setFileName";

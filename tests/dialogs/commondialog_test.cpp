@@ -53,10 +53,10 @@ TEST(CommonDialogCancel, KeepsValuesAndFailsOnlyWithCancelError) {
 
 TEST(CommonDialogCancel, ColourKeepsPreviousChoice) {
     FakeDialogBindings fake;
-    auto dialog = fake.createCommonDialog(nullptr, "b");
-    fake.dialog("b").answers = {FakeCommonDialog::Answer::cancel(),
-                                FakeCommonDialog::Answer::colour(0x0000FF),
-                                FakeCommonDialog::Answer::cancel()};
+    auto dialog = fake.createCommonDialog(nullptr, "backColourDialog");
+    fake.dialog("backColourDialog").answers = {FakeCommonDialog::Answer::cancel(),
+                                               FakeCommonDialog::Answer::colour(0x0000FF),
+                                               FakeCommonDialog::Answer::cancel()};
     EXPECT_TRUE(dialog->ShowColor());
     EXPECT_EQ(dialog->Color(), 0u); // black before any choice
     EXPECT_TRUE(dialog->ShowColor());

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "playerwindow.h"
 
 #include "fakebindings.h"
 #include "playbackmonitor.h"
@@ -16,18 +16,18 @@ namespace {
 
 class MonitorTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<Form1>(fake); }
-    FakeMediaPlayer::State &player() { return fake.player("mp3p"); }
+    void SetUp() override { form = std::make_unique<PlayerWindow>(fake); }
+    FakeMediaPlayer::State &player() { return fake.player("mediaPlayer"); }
     QString text(const char *name) const {
         return form->findChild<QLabel *>(QString::fromLatin1(name))->text();
     }
-    int knobX() const { return form->findChild<QPushButton *>("Command1")->x(); }
+    int knobX() const { return form->findChild<QPushButton *>("positionKnob")->x(); }
     void setField(const char *name, const QString &text) {
         form->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
     }
 
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
 };
 
 struct PositionCase {
@@ -44,9 +44,9 @@ TEST_P(PositionTick, MovesTheKnobAndWritesTheCounter) {
     const PositionCase &c = GetParam();
     player().position = c.position;
     player().duration = c.duration;
-    form->Timer1_Timer();
-    EXPECT_EQ(text("Label17"), c.counter);
-    EXPECT_EQ(text("Label7"), c.counter);
+    form->onPositionTick();
+    EXPECT_EQ(text("counterLabel"), c.counter);
+    EXPECT_EQ(text("counterBuffer"), c.counter);
     EXPECT_NEAR(form->knobLeft(), c.knobLeft, 0.01);
     EXPECT_EQ(knobX(), qRound(c.knobLeft));
 }
@@ -84,18 +84,18 @@ TEST_F(MonitorTest, PositionTickEndsWhenThereIsNothingToShow) {
             player().fail.insert(c.fail);
         player().position = c.position;
         player().duration = c.duration;
-        form->Timer1_Timer();
-        EXPECT_EQ(text("Label17"), "0 / 0");
+        form->onPositionTick();
+        EXPECT_EQ(text("counterLabel"), "0 / 0");
         EXPECT_EQ(knobX(), 98);
     }
     // The displays keep what the last good tick wrote.
     player().fail.clear();
     player().position = 12.7;
     player().duration = 215.3;
-    form->Timer1_Timer();
+    form->onPositionTick();
     player().duration = 0.5;
-    form->Timer1_Timer();
-    EXPECT_EQ(text("Label17"), "12\\215");
+    form->onPositionTick();
+    EXPECT_EQ(text("counterLabel"), "12\\215");
     EXPECT_EQ(knobX(), 105);
 }
 
@@ -120,13 +120,13 @@ class StatusTick : public MonitorTest, public ::testing::WithParamInterface<Stat
 
 TEST_P(StatusTick, WritesStatusAndCaption) {
     const StatusCase &c = GetParam();
-    form->CommonDialog1().setFileName(c.file);
+    form->openDialog().setFileName(c.file);
     setField("txtArtist", "Artist");
     setField("txtTitle", "Title");
     setField("txtYear", "1999");
     player().playState = c.state;
-    form->Timer2_Timer();
-    EXPECT_EQ(text("Label9"), c.status);
+    form->onStatusTick();
+    EXPECT_EQ(text("statusLabel"), c.status);
     EXPECT_EQ(form->windowTitle(), c.caption);
 }
 
@@ -147,22 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
-    form->CommonDialog1().setFileName("/m/song.mp3");
+    form->openDialog().setFileName("/m/song.mp3");
     player().playState = MediaPlayer::Playing;
     setField("txtArtist", "");
     setField("txtTitle", "");
     setField("txtYear", "");
-    form->Timer2_Timer();
+    form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra -  -  - ");
     setField("txtTitle", "Song");
-    form->Timer2_Timer();
+    form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");
 
     // A play state that cannot be read leaves both as they are.
     player().fail.insert("playState");
     player().playState = MediaPlayer::Stopped;
-    form->Timer2_Timer();
-    EXPECT_EQ(text("Label9"), "Playing...");
+    form->onStatusTick();
+    EXPECT_EQ(text("statusLabel"), "Playing...");
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");
 }
 

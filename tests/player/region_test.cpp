@@ -1,6 +1,6 @@
 #include "regionfrompicture.h"
 
-#include "form1.h"
+#include "playerwindow.h"
 
 #include <QColor>
 #include <QImage>
@@ -118,7 +118,7 @@ TEST(RegionFromPicture, OtherPixelFormatsKeepTheirColours) {
 // The built-in picture is drawn for the window: a shaped body whose edge is
 // crisp against the key, with every visible control on it.
 TEST(BuiltInPicture, HasAShapedCrispOutline) {
-    const QImage image = Form1::builtInPicture().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = PlayerWindow::builtInPicture().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(238, 206));
     const QRgb key = image.pixel(0, 0);
     const QRegion region = RegionFromPicture(image);

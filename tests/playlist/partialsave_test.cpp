@@ -1,6 +1,6 @@
 // A Save that runs out of room part-way: the child process may write only a
 // few kilobytes to any file, like a full disk or a quota would allow.
-#include "form3fixture.h"
+#include "playlisteditorfixture.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -23,12 +23,12 @@ int saveInLimitedChild(const QStringList &lines, const QString &file) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
         FakeBindings fake;
-        kovra::Form3 form(fake);
-        auto *list = form.findChild<QListWidget *>("List1");
+        kovra::PlaylistEditor form(fake);
+        auto *list = form.findChild<QListWidget *>("songList");
         list->clear();
         list->addItems(lines);
-        fake.dialog("common1").answers.push_back(Answer::file(file));
-        form.Label2_Click();
+        fake.dialog("playlistDialog").answers.push_back(Answer::file(file));
+        form.save();
         const auto &messages = fake.messages().messages();
         if (messages.isEmpty())
             _exit(0);
@@ -41,7 +41,7 @@ int saveInLimitedChild(const QStringList &lines, const QString &file) {
 }
 } // namespace
 
-TEST_F(Form3Fixture, ASaveThatFailsPartWayLeavesTheOldFile) {
+TEST_F(PlaylistEditorFixture, ASaveThatFailsPartWayLeavesTheOldFile) {
     const QByteArray old = "#EXTM3U\r\n#EXTINF:215,Intro\r\n/m/old.mp3\r\n";
     QStringList big{"#EXTM3U"};
     for (int i = 0; i < 2000; ++i)

@@ -2,9 +2,9 @@
 // a playlist built, saved, loaded, edited, saved again and played.
 #include "clicklabel.h"
 #include "fakebindings.h"
-#include "form1.h"
-#include "form3.h"
 #include "measuringbindings.h"
+#include "playerwindow.h"
+#include "playlisteditor.h"
 #include "playlistfiles.h"
 #include "qtprint.h"
 
@@ -32,36 +32,36 @@ void discardDeleted() {
 
 TEST(PlayerPlaylistTest, PlaylistEditorLabelShowsOneEditorUntilItsXDiscardsIt) {
     FakeBindings fake;
-    Form1 player(fake);
-    EXPECT_EQ(player.form3(false), nullptr);
+    PlayerWindow player(fake);
+    EXPECT_EQ(player.playlistEditor(false), nullptr);
 
-    click(&player, "Label19");
-    QPointer<Form3> editor = player.form3(false);
+    click(&player, "playlistLabel");
+    QPointer<PlaylistEditor> editor = player.playlistEditor(false);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->isWindow());
     EXPECT_EQ(editor->windowModality(), Qt::NonModal);
     EXPECT_EQ(editor->lines(), QStringList{"Playlist Pure Text"});
-    EXPECT_EQ(fake.created("addsong"), 1);
+    EXPECT_EQ(fake.created("songMeter"), 1);
 
-    click(editor, "Label3");
-    click(&player, "Label19");
-    EXPECT_EQ(player.form3(false), editor.data());
+    click(editor, "newLabel");
+    click(&player, "playlistLabel");
+    EXPECT_EQ(player.playlistEditor(false), editor.data());
     EXPECT_EQ(editor->lines(), QStringList{"#EXTM3U"});
-    EXPECT_EQ(fake.created("addsong"), 1);
+    EXPECT_EQ(fake.created("songMeter"), 1);
 
-    click(editor, "Label11");
+    click(editor, "closeLabel");
     discardDeleted();
     EXPECT_TRUE(editor.isNull());
-    EXPECT_EQ(player.form3(false), nullptr);
+    EXPECT_EQ(player.playlistEditor(false), nullptr);
 
     // Made again, hidden, as skin loading asks for it; then shown afresh.
-    Form3 *again = player.form3();
+    PlaylistEditor *again = player.playlistEditor();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(again->lines(), QStringList{"Playlist Pure Text"});
-    click(&player, "Label19");
-    EXPECT_EQ(player.form3(false), again);
+    click(&player, "playlistLabel");
+    EXPECT_EQ(player.playlistEditor(false), again);
     EXPECT_TRUE(again->isVisible());
 }
 
@@ -77,49 +77,49 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     const QString list = dir.filePath(u8"Café/Liste.m3u");
 
     MeasuringBindings bindings;
-    Form1 player(bindings);
-    click(&player, "Label19");
-    Form3 *editor = player.form3(false);
+    PlayerWindow player(bindings);
+    click(&player, "playlistLabel");
+    PlaylistEditor *editor = player.playlistEditor(false);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
-    click(editor, "Label3");
+    click(editor, "newLabel");
     for (const QString &song : songs) {
-        bindings.dialog("Song").answers.push_back(Answer::file(song));
-        click(editor, "Label1");
+        bindings.dialog("songDialog").answers.push_back(Answer::file(song));
+        click(editor, "addSongLabel");
     }
     const QStringList built{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,",
                             songs[1],  "#EXTINF:3,", songs[2]};
     ASSERT_EQ(editor->lines(), built);
     auto save = [&] {
-        bindings.dialog("common1").answers.push_back(Answer::file(list));
-        click(editor, "Label2");
+        bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
+        click(editor, "saveLabel");
     };
     save();
 
-    click(editor, "Label3");
-    bindings.dialog("common1").answers.push_back(Answer::file(list));
-    click(editor, "Label7");
+    click(editor, "newLabel");
+    bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
+    click(editor, "loadLabel");
     ASSERT_EQ(editor->lines(), built);
-    editor->findChild<QListWidget *>("List1")->setCurrentRow(4); // one.mp3
-    click(editor, "Label4");
+    editor->findChild<QListWidget *>("songList")->setCurrentRow(4); // one.mp3
+    click(editor, "removeSongLabel");
     save();
     const QByteArray expected = "#EXTM3U\r\n#EXTINF:2,\r\n" + songs[0].toUtf8() +
                                 "\r\n#EXTINF:3,\r\n" + songs[2].toUtf8() + "\r\n";
     ASSERT_EQ(PlaylistFiles::read(list), expected);
     EXPECT_TRUE(bindings.messages().messages().isEmpty());
 
-    bindings.dialog("CommonDialog1").answers.push_back(Answer::file(list));
-    click(&player, "Label1");
-    MediaPlayer &mp3p = player.mp3p();
-    ASSERT_TRUE(pollUntil([&] { return mp3p.playState() == MediaPlayer::Playing; }, 3000));
-    EXPECT_NEAR(mp3p.duration().value_or(-1), 2.0, 0.1);
-    ASSERT_TRUE(mp3p.setPosition(1.5));
+    bindings.dialog("openDialog").answers.push_back(Answer::file(list));
+    click(&player, "openLabel");
+    MediaPlayer &mediaPlayer = player.mediaPlayer();
+    ASSERT_TRUE(pollUntil([&] { return mediaPlayer.playState() == MediaPlayer::Playing; }, 3000));
+    EXPECT_NEAR(mediaPlayer.duration().value_or(-1), 2.0, 0.1);
+    ASSERT_TRUE(mediaPlayer.setPosition(1.5));
     // The lengths seen while it plays: 2 s, then 3 s; the removed 1 s song
     // never plays.
     QList<double> seen;
     ASSERT_TRUE(pollUntil(
         [&] {
-            const double length = mp3p.duration().value_or(-1);
+            const double length = mediaPlayer.duration().value_or(-1);
             if (seen.isEmpty() || std::abs(seen.last() - length) > 0.1)
                 seen << length;
             return std::abs(length - 3.0) < 0.1;
@@ -127,6 +127,6 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
         4000));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_NEAR(seen.at(0), 2.0, 0.1);
-    EXPECT_EQ(mp3p.playState(), MediaPlayer::Playing);
-    mp3p.stop();
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    mediaPlayer.stop();
 }

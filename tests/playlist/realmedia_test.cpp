@@ -1,6 +1,6 @@
 // The playlist editor with the real playback binding measuring songs, and
 // its saved playlists read by other code and played by the real player.
-#include "form3fixture.h"
+#include "playlisteditorfixture.h"
 
 #include "measuringbindings.h"
 
@@ -11,11 +11,11 @@
 using Answer = FakeCommonDialog::Answer;
 
 namespace {
-class RealMediaTest : public Form3Fixture {
+class RealMediaTest : public PlaylistEditorFixture {
 protected:
     void SetUp() override {
         delete form.data();
-        form = new Form3(measuring);
+        form = new PlaylistEditor(measuring);
     }
     QString encode(double seconds, const QString &name) {
         EXPECT_TRUE(encodeMp3(seconds, path(name))) << name.toStdString();
@@ -27,16 +27,16 @@ protected:
         return path(name);
     }
     void addSong(const QString &song) {
-        measuring.dialog("Song").answers.push_back(Answer::file(song));
-        click("Label1");
+        measuring.dialog("songDialog").answers.push_back(Answer::file(song));
+        click("addSongLabel");
     }
     void save(const QString &file) {
-        measuring.dialog("common1").answers.push_back(Answer::file(file));
-        click("Label2");
+        measuring.dialog("playlistDialog").answers.push_back(Answer::file(file));
+        click("saveLabel");
     }
     void load(const QString &file) {
-        measuring.dialog("common1").answers.push_back(Answer::file(file));
-        click("Label7");
+        measuring.dialog("playlistDialog").answers.push_back(Answer::file(file));
+        click("loadLabel");
     }
 
     MeasuringBindings measuring;
@@ -63,7 +63,7 @@ TEST_F(RealMediaTest, AddSongMeasuresCbrAndVbrSongs) {
         // 2.6 s: cut to 2, where rounding would give 3.
         {encode(2.6, "short.mp3"), "#EXTINF:2,"},
     };
-    click("Label3");
+    click("newLabel");
     QStringList expected{"#EXTM3U"};
     for (const auto &c : cases) {
         addSong(c.song);
@@ -75,7 +75,7 @@ TEST_F(RealMediaTest, AddSongMeasuresCbrAndVbrSongs) {
 
 TEST_F(RealMediaTest, AFileThatIsNoAudioAddsNothing) {
     const QString noise = copy("random.bin", "noise.mp3");
-    click("Label3");
+    click("newLabel");
     addSong(noise);
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(measuring.messages().messages().isEmpty());
@@ -100,13 +100,13 @@ TEST_F(RealMediaTest, ASpinningMidiFileAddsNothing) {
     for (MeasuringBindings *bindings : {&measuring, static_cast<MeasuringBindings *>(&unchecked)}) {
         SCOPED_TRACE(bindings == &measuring ? "checked" : "unchecked");
         delete form.data();
-        form = new Form3(*bindings);
-        bindings->dialog("Song").answers.push_back(Answer::file(midi));
-        click("Label3");
-        click("Label1");
+        form = new PlaylistEditor(*bindings);
+        bindings->dialog("songDialog").answers.push_back(Answer::file(midi));
+        click("newLabel");
+        click("addSongLabel");
         EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
-        bindings->dialog("Song").answers.push_back(Answer::file(song));
-        click("Label1");
+        bindings->dialog("songDialog").answers.push_back(Answer::file(song));
+        click("addSongLabel");
         EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", song}));
         EXPECT_TRUE(bindings->messages().messages().isEmpty());
     }
@@ -123,7 +123,7 @@ TEST_F(RealMediaTest, OtherCodeReadsTheSavedPlaylist) {
     ASSERT_TRUE(PlaylistFiles::write(path(u8"Café/Ärger.mp3"), tagged));
     const QStringList songs{copy("tone-3s-vbr.mp3", "b/vbr.mp3"), path(u8"Café/Ärger.mp3"),
                             copy("tone-3s-cbr.mp3", "a/cbr.mp3")};
-    click("Label3");
+    click("newLabel");
     for (const QString &song : songs)
         addSong(song);
     save(path("list.m3u"));
@@ -144,7 +144,7 @@ TEST_F(RealMediaTest, OtherCodeReadsTheSavedPlaylist) {
 TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
     const QStringList songs{encode(2, "two.mp3"), copy("tone-1s-cbr.mp3", u8"Café/Ärger.mp3"),
                             copy("tone-3s-cbr.mp3", "three.mp3")};
-    click("Label3");
+    click("newLabel");
     for (const QString &song : songs)
         addSong(song);
     const QString list = path(u8"Café/Liste.m3u");
@@ -154,7 +154,7 @@ TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
     const QStringList saved = form->lines();
     EXPECT_EQ(saved, (QStringList{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,", songs[1],
                                   "#EXTINF:3,", songs[2]}));
-    click("Label3");
+    click("newLabel");
     load(list);
     EXPECT_EQ(form->lines(), saved);
 

@@ -5,17 +5,17 @@
 #include "commondialog.h"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
 #include "line.h"
 #include "logcapture.h"
 #include "picturebox.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "playerwindow.h"
+#include "playlisteditor.h"
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "skinloader.h"
+#include "tagwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +65,7 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath("nowhere")));
         ASSERT_TRUE(QDir().mkpath(skinsDir()));
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         m_form->move(120, 80);
         m_builtIn = picture();
     }
@@ -89,8 +89,8 @@ protected:
                         .save(skinsDir() + "/" + name, "BMP"));
     }
     void load(const QString &skinPath) {
-        m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
-        m_form->Label20_Click();
+        m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
+        m_form->loadSkin();
     }
     QImage picture() const { return m_form->findChild<PictureBox *>("picMainSkin")->picture(); }
     QWidget *control(const char *name) const {
@@ -106,7 +106,7 @@ protected:
 
     QTemporaryDir m_dir;
     FakeBindings m_fake;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<PlayerWindow> m_form;
     QImage m_builtIn;
     int m_skins = 0;
 };
@@ -114,9 +114,9 @@ protected:
 TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     putPicture();
     load(goodSkin());
-    EXPECT_TRUE(m_fake.dialog("so").shows.size() == 1);
-    EXPECT_TRUE(m_form->so().CancelError());
-    EXPECT_EQ(m_form->so().Filter(), "Kovra Skin Files|*.kvs");
+    EXPECT_TRUE(m_fake.dialog("skinDialog").shows.size() == 1);
+    EXPECT_TRUE(m_form->skinDialog().CancelError());
+    EXPECT_EQ(m_form->skinDialog().Filter(), "Kovra Skin Files|*.kvs");
     // Every label of the player window takes the foreground colour, the
     // hidden ones too; only the unused number 14 has no label.
     for (const char *name :
@@ -184,18 +184,19 @@ TEST_F(SkinLoad, FailuresStopAtTheirStep) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         m_form->move(120, 80);
         if (c.skinPath.isEmpty())
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+            m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::cancel());
         else
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
-        m_form->Label20_Click();
+            m_fake.dialog("skinDialog")
+                .answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->loadSkin();
 
         EXPECT_TRUE(pictureUnchanged());
         const bool row1 = foreColorOf(control("Label1")) == kFore;
         const bool row23 = qobject_cast<Line *>(control("Line1"))->borderColor() == kFore;
-        Form3 *playlist = m_form->form3(false);
+        PlaylistEditor *playlist = m_form->playlistEditor(false);
         const bool row41 = playlist && foreColorOf(controlOf(playlist, "DragDrop")) == kFore;
         const bool row42 = qobject_cast<Line *>(control("Line2"))->borderColor() == kBack;
         EXPECT_EQ(row1, c.outcome != Nothing);
@@ -230,13 +231,14 @@ TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         LogCapture log;
         if (c.skinPath.isEmpty())
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::cancel());
+            m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::cancel());
         else
-            m_fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
-        m_form->Label20_Click();
+            m_fake.dialog("skinDialog")
+                .answers.push_back(FakeCommonDialog::Answer::file(c.skinPath));
+        m_form->loadSkin();
         const QList<LogCapture::Entry> logged = log.of("kovra.skins");
         if (c.named.isEmpty()) {
             EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
@@ -254,12 +256,12 @@ TEST_F(SkinLoad, EachFailureIsLoggedOnceNamingWhatItConcerns) {
 // them, hidden, in the skin's colours; "X" discards them, and the next use
 // brings them back in their design colours.
 TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
-    ASSERT_EQ(m_form->form2(false), nullptr);
-    ASSERT_EQ(m_form->form3(false), nullptr);
+    ASSERT_EQ(m_form->tagWindow(false), nullptr);
+    ASSERT_EQ(m_form->playlistEditor(false), nullptr);
     putPicture();
     load(goodSkin());
-    Form2 *tags = m_form->form2(false);
-    Form3 *playlist = m_form->form3(false);
+    TagWindow *tags = m_form->tagWindow(false);
+    PlaylistEditor *playlist = m_form->playlistEditor(false);
     ASSERT_NE(tags, nullptr);
     ASSERT_NE(playlist, nullptr);
     EXPECT_FALSE(tags->isVisible());
@@ -284,17 +286,19 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
     EXPECT_EQ(Colors::colorFromRgb(list->palette().color(QPalette::Base).rgb()), kBack);
 
     playlist->show();
-    playlist->Label11_Click();
+    playlist->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(m_form->form3(false), nullptr);
-    Form3 *fresh = m_form->form3();
+    EXPECT_EQ(m_form->playlistEditor(false), nullptr);
+    PlaylistEditor *fresh = m_form->playlistEditor();
     EXPECT_NE(qobject_cast<Shape *>(controlOf(fresh, "Shape1"))->fillColor(), kBack);
     EXPECT_NE(foreColorOf(controlOf(fresh, "Label1")), kFore);
     // The tag window was not closed and keeps the skin.
-    EXPECT_EQ(foreColorOf(controlOf(m_form->form2(false), "Label1")), kFore);
+    EXPECT_EQ(foreColorOf(controlOf(m_form->tagWindow(false), "Label1")), kFore);
 
     load(goodSkin());
-    EXPECT_EQ(qobject_cast<Shape *>(controlOf(m_form->form3(false), "Shape1"))->fillColor(), kBack);
+    EXPECT_EQ(
+        qobject_cast<Shape *>(controlOf(m_form->playlistEditor(false), "Shape1"))->fillColor(),
+        kBack);
 }
 
 TEST_F(SkinLoad, LoadingTwiceEqualsLoadingOnce) {
@@ -385,7 +389,7 @@ TEST_F(SkinLoad, EveryPictureKindSizesAndShapesTheWindow) {
     const QRegion exact = RegionFromPicture(expected);
     for (const char *ext : {"bmp", "dib", "gif", "ico", "cur", "emf", "wmf", "jpg"}) {
         SCOPED_TRACE(ext);
-        m_form = std::make_unique<Form1>(m_fake);
+        m_form = std::make_unique<PlayerWindow>(m_fake);
         const QString name = QStringLiteral("p.") + ext;
         load(goodSkin(name.toUtf8()));
         EXPECT_EQ(m_form->size(), kPictureSize);

@@ -1,7 +1,7 @@
 // Tags that Kovra writes must read the same with an independent ID3v1
 // reader, and tags that reader's library writes must read the same here.
-#include "clsmp3info.h"
 #include "id3module.h"
+#include "mp3tagreader.h"
 #include "textfield.h"
 
 #include "tagfiles.h"
@@ -88,7 +88,7 @@ TEST(TagPeer, TagsMutagenWritesReadTheSameWithKovra) {
     ASSERT_TRUE(TagFiles::write(path, TagFiles::audio(2000)));
     runPython(WriteScript, {path, QStringLiteral("Peer \u00e9t\u00e9"), "Peer Artist", "Peer Album",
                             "2004", "5", "42"});
-    clsMP3Info reader;
+    Mp3TagReader reader;
     ASSERT_TRUE(reader.setFilename(path));
     // mutagen pads with NUL bytes; the reader keeps them, a text box ends
     // before the first.

@@ -4,10 +4,10 @@
 // and which files they are read for.
 #include "fakebindings.h"
 #include "fixturename.h"
-#include "form1.h"
-#include "form3.h"
 #include "mprisplayer.h"
+#include "playerwindow.h"
 #include "playerwindowcontrol.h"
+#include "playlisteditor.h"
 #include "taggedfiles.h"
 #include "taglibsonginforeader.h"
 #include "testfiles.h"
@@ -48,17 +48,17 @@ protected:
     void SetUp() override {
         if (readsWithTagLib())
             fake.useSongInfoReader(taglib);
-        form = std::make_unique<Form1>(fake);
+        form = std::make_unique<PlayerWindow>(fake);
     }
     virtual bool readsWithTagLib() const { return false; }
 
     // The tag tick, then the status tick, with the song playing.
     void play(const QString &path) {
-        form->CommonDialog1().setFileName(path);
-        fake.player("mp3p").playState = MediaPlayer::Playing;
-        fake.player("mp3p").duration = 1.25;
-        form->Timer3_Timer();
-        form->Timer2_Timer();
+        form->openDialog().setFileName(path);
+        fake.player("mediaPlayer").playState = MediaPlayer::Playing;
+        fake.player("mediaPlayer").duration = 1.25;
+        form->onTagTick();
+        form->onStatusTick();
     }
     QVariantMap metadata() {
         PlayerWindowControl control(*form);
@@ -69,11 +69,11 @@ protected:
     }
     // The information line Add Song writes for the song.
     QString addSong(const QString &path) {
-        Form3 *editor = form->form3();
-        editor->Label3_Click();
-        fake.dialog("Song").answers.push_back(FakeCommonDialog::Answer::file(path));
-        fake.player("addsong").durations[path] = 1.5;
-        editor->Label1_Click();
+        PlaylistEditor *editor = form->playlistEditor();
+        editor->newPlaylist();
+        fake.dialog("songDialog").answers.push_back(FakeCommonDialog::Answer::file(path));
+        fake.player("songMeter").durations[path] = 1.5;
+        editor->addSong();
         const QStringList lines = editor->lines();
         EXPECT_EQ(lines.size(), 3);
         EXPECT_EQ(lines.value(2), path);
@@ -83,7 +83,7 @@ protected:
     PrivateCacheHome cacheHome;
     TagLibSongInfoReader taglib;
     FakeBindings fake;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<PlayerWindow> form;
 };
 
 struct TaggedCase {
@@ -250,8 +250,8 @@ TEST_F(RichTagsOnTheFake, TheWindowsWaitForTheTickToSeeANewFile) {
     fake.songInfo().infos[a] = named("Artist", "First", 2020);
     play(a);
     // Opened, but not yet ticked: a's tags are not b's.
-    form->CommonDialog1().setFileName(b);
-    form->Timer2_Timer();
+    form->openDialog().setFileName(b);
+    form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra");
     EXPECT_EQ(metadata().value("xesam:title").toString(), "b.flac");
 }

@@ -5,7 +5,7 @@
 //   -> "shown <window id>"   <- "load"   -> "loaded"   <- "quit"
 #include "fakebindings.h"
 #include "fonts.h"
-#include "form1.h"
+#include "playerwindow.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -28,7 +28,7 @@ int main(int argc, char **argv) {
         skins << QString::fromLocal8Bit(argv[i]);
     Fonts::install();
     FakeBindings fake;
-    Form1 form(fake);
+    PlayerWindow form(fake);
     form.move(50, 40);
     form.show();
 
@@ -41,8 +41,8 @@ int main(int argc, char **argv) {
         const QByteArray command = QByteArray(line, n > 0 ? int(n) : 0).trimmed();
         if (command == "load") {
             const QString skin = skins.size() > 1 ? skins.takeFirst() : skins.first();
-            fake.dialog("so").answers.push_back(FakeCommonDialog::Answer::file(skin));
-            form.Label20_Click();
+            fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skin));
+            form.loadSkin();
             // Let the new size and shape reach the server.
             QTimer::singleShot(300, [&] { out << "loaded" << Qt::endl; });
         } else {

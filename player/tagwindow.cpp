@@ -1,11 +1,11 @@
-#include "form2.h"
+#include "tagwindow.h"
 
 #include "clicklabel.h"
-#include "clsmp3info.h"
 #include "draglabel.h"
 #include "fonts.h"
 #include "id3module.h"
 #include "messagebox.h"
+#include "mp3tagreader.h"
 #include "shape.h"
 #include "textfield.h"
 #include "twips.h"
@@ -40,71 +40,80 @@ QLineEdit *box(QWidget *parent, const char *name, double left, double top, doubl
 }
 } // namespace
 
-Form2::Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget *parent)
+TagWindow::TagWindow(std::function<QString()> currentFile, MessageBox &messages, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_currentFile(std::move(currentFile)),
       m_messages(messages) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("TagWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ID\u00b3 Tags"));
     setFixedSize(Twips::toPixels(3495), Twips::toPixels(2055));
 
     // Created in stacking order: each one above the ones before it.
-    Shape1 = place(new Shape(this), "Shape1", 0, 0, 3495, 2055);
-    Shape1->setBorderColor(0x00C00000);
-    Shape1->setFillColor(0x00FF8080);
-    Shape1->setFillStyleSolid(true);
+    m_frame = place(new Shape(this), "frame", 0, 0, 3495, 2055);
+    m_frame->setBorderColor(0x00C00000);
+    m_frame->setFillColor(0x00FF8080);
+    m_frame->setFillStyleSolid(true);
 
-    Title = caption(new QLabel(QStringLiteral("ID\u00b3 Tags"), this), "Title", 120, 0, 2775, 255);
-    DragDrop = caption(new DragLabel(QString(), this), "DragDrop", 0, 0, 3015, 255);
-    Label18 = caption(new ClickLabel(QStringLiteral("_"), this), "Label18", 3000, 0, 255, 255);
-    Label18->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label11 = caption(new ClickLabel(QStringLiteral("X"), this), "Label11", 3240, 0, 255, 255);
-    Label11->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_headingLabel = caption(new QLabel(QStringLiteral("ID\u00b3 Tags"), this), "headingLabel", 120,
+                             0, 2775, 255);
+    m_dragLabel = caption(new DragLabel(QString(), this), "dragLabel", 0, 0, 3015, 255);
+    m_minimiseLabel =
+        caption(new ClickLabel(QStringLiteral("_"), this), "minimiseLabel", 3000, 0, 255, 255);
+    m_minimiseLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_closeLabel =
+        caption(new ClickLabel(QStringLiteral("X"), this), "closeLabel", 3240, 0, 255, 255);
+    m_closeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label1 = caption(new QLabel(QStringLiteral("Title:"), this), "Label1", 120, 240, 1095, 255);
+    m_titleCaption =
+        caption(new QLabel(QStringLiteral("Title:"), this), "titleCaption", 120, 240, 1095, 255);
     // The title box is narrower than the other boxes to make room for
     // "Save", which sits left of "Load" on the same row and looks like it.
-    sTitle = box(this, "sTitle", 1080, 240, 1395, 285);
-    m_labelSave =
-        caption(new ClickLabel(QStringLiteral("Save"), this), "LabelSave", 2580, 240, 375, 255);
-    Label7 = caption(new ClickLabel(QStringLiteral("Load"), this), "Label7", 3000, 240, 375, 255);
+    m_titleBox = box(this, "titleBox", 1080, 240, 1395, 285);
+    m_saveLabel =
+        caption(new ClickLabel(QStringLiteral("Save"), this), "saveLabel", 2580, 240, 375, 255);
+    m_loadLabel =
+        caption(new ClickLabel(QStringLiteral("Load"), this), "loadLabel", 3000, 240, 375, 255);
 
-    Label2 = caption(new QLabel(QStringLiteral("Artist:"), this), "Label2", 120, 600, 1095, 255);
-    sArtist = box(this, "sArtist", 1080, 600, 2295, 285);
-    Label3 = caption(new QLabel(QStringLiteral("Album:"), this), "Label3", 120, 960, 1095, 255);
-    sAlbum = box(this, "sAlbum", 1080, 960, 2295, 285);
-    Label4 = caption(new QLabel(QStringLiteral("Year:"), this), "Label4", 120, 1320, 1095, 255);
-    sYear2 = box(this, "sYear2", 1080, 1320, 2295, 285);
-    Label5 = caption(new QLabel(QStringLiteral("Comments:"), this), "Label5", 120, 1680, 1095, 255);
-    sComment = box(this, "sComment", 1080, 1680, 2295, 285);
+    m_artistCaption =
+        caption(new QLabel(QStringLiteral("Artist:"), this), "artistCaption", 120, 600, 1095, 255);
+    m_artistBox = box(this, "artistBox", 1080, 600, 2295, 285);
+    m_albumCaption =
+        caption(new QLabel(QStringLiteral("Album:"), this), "albumCaption", 120, 960, 1095, 255);
+    m_albumBox = box(this, "albumBox", 1080, 960, 2295, 285);
+    m_yearCaption =
+        caption(new QLabel(QStringLiteral("Year:"), this), "yearCaption", 120, 1320, 1095, 255);
+    m_yearBox = box(this, "yearBox", 1080, 1320, 2295, 285);
+    m_commentCaption = caption(new QLabel(QStringLiteral("Comments:"), this), "commentCaption", 120,
+                               1680, 1095, 255);
+    m_commentBox = box(this, "commentBox", 1080, 1680, 2295, 285);
 
-    Combo1 = place(new QComboBox(this), "Combo1", 3480, 2040, 2295, 315);
-    Combo1->setEditable(true);
-    Combo1->setEditText(QStringLiteral("Combo1"));
-    Combo1->hide();
+    m_genreList = place(new QComboBox(this), "genreList", 3480, 2040, 2295, 315);
+    m_genreList->setEditable(true);
+    m_genreList->setEditText(QStringLiteral("Combo1"));
+    m_genreList->hide();
 
-    connect(Label7, &ClickLabel::clicked, this, &Form2::Label7_Click);
-    connect(m_labelSave, &ClickLabel::clicked, this, &Form2::SaveTags);
-    connect(Label11, &ClickLabel::clicked, this, &Form2::Label11_Click);
-    connect(Label18, &ClickLabel::clicked, this, &Form2::Label18_Click);
+    connect(m_loadLabel, &ClickLabel::clicked, this, &TagWindow::load);
+    connect(m_saveLabel, &ClickLabel::clicked, this, &TagWindow::save);
+    connect(m_closeLabel, &ClickLabel::clicked, this, &TagWindow::closeWindow);
+    connect(m_minimiseLabel, &ClickLabel::clicked, this, &TagWindow::minimise);
 }
 
-void Form2::setBoxes(const QStringList &texts) {
-    QLineEdit *boxes[] = {sTitle, sArtist, sAlbum, sYear2, sComment};
+void TagWindow::setBoxes(const QStringList &texts) {
+    QLineEdit *boxes[] = {m_titleBox, m_artistBox, m_albumBox, m_yearBox, m_commentBox};
     for (int i = 0; i < 5; ++i)
         boxes[i]->setText(TextField::beforeNul(texts.value(i)));
 }
 
-void Form2::showEvent(QShowEvent *event) {
+void TagWindow::showEvent(QShowEvent *event) {
     if (!m_boxesFile)
         m_boxesFile = m_currentFile();
     QWidget::showEvent(event);
 }
 
-void Form2::Label7_Click() {
+void TagWindow::load() {
     const QString file = m_currentFile();
     m_boxesFile = file;
-    clsMP3Info reader;
+    Mp3TagReader reader;
     QString error;
     const bool read = reader.setFilename(file, &error);
     setBoxes({reader.Title(), reader.Artist(), reader.Album(), reader.Year(), reader.Comment()});
@@ -112,15 +121,15 @@ void Form2::Label7_Click() {
         m_messages.show(QStringLiteral("Could not read the tag of %1: %2").arg(file, error));
 }
 
-void Form2::Label11_Click() {
+void TagWindow::closeWindow() {
     close();
 }
 
-void Form2::Label18_Click() {
+void TagWindow::minimise() {
     showMinimized();
 }
 
-QString Form2::saveRefusal(const QString &file, const QString &current) const {
+QString TagWindow::saveRefusal(const QString &file, const QString &current) const {
     if (file.isEmpty())
         return QStringLiteral("No file to save to");
     if (file != current) {
@@ -131,7 +140,7 @@ QString Form2::saveRefusal(const QString &file, const QString &current) const {
     }
     // The same check that "Load" and the tag tick make: a tag is only
     // written where the reader would look for one.
-    if (!clsMP3Info::isMpegFile(file)) {
+    if (!Mp3TagReader::isMpegFile(file)) {
         const QString why = QFileInfo::exists(file) ? QStringLiteral("it is not an MP3 file")
                                                     : QStringLiteral("the file does not exist");
         return QStringLiteral("Could not save the tag to %1: %2; nothing was saved.")
@@ -140,7 +149,7 @@ QString Form2::saveRefusal(const QString &file, const QString &current) const {
     return QString();
 }
 
-void Form2::SaveTags() {
+void TagWindow::save() {
     const QString current = m_currentFile();
     const QString file = m_boxesFile.value_or(current);
     const QString refusal = saveRefusal(file, current);
@@ -150,8 +159,8 @@ void Form2::SaveTags() {
     }
     QString error;
     bool replaced = false;
-    if (!Id3Module::SaveTags(file, sTitle->text(), sArtist->text(), sAlbum->text(), sYear2->text(),
-                             sComment->text(), &error, &replaced))
+    if (!Id3Module::SaveTags(file, m_titleBox->text(), m_artistBox->text(), m_albumBox->text(),
+                             m_yearBox->text(), m_commentBox->text(), &error, &replaced))
         m_messages.show(QStringLiteral("Could not save the tag to %1: %2").arg(file, error));
     else if (replaced)
         m_messages.show(QStringLiteral("Characters that an ID3v1 tag cannot hold were saved as ?"));

@@ -21,16 +21,17 @@ class Shape;
 // "Save" writes only while that is still the file the boxes belong to, so a
 // tag never lands on a file the player moved on to. "X" closes and deletes
 // it.
-class Form2 : public QWidget {
+class TagWindow : public QWidget {
     Q_OBJECT
 public:
-    Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget *parent = nullptr);
+    TagWindow(std::function<QString()> currentFile, MessageBox &messages,
+              QWidget *parent = nullptr);
 
 public slots:
-    void Label7_Click();  // "Load"
-    void Label11_Click(); // "X"
-    void Label18_Click(); // "_"
-    void SaveTags();      // "Save"
+    void load();        // "Load"
+    void closeWindow(); // "X"
+    void minimise();    // "_"
+    void save();        // "Save"
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,24 +48,24 @@ private:
     // the boxes belong to whatever file is current.
     std::optional<QString> m_boxesFile;
 
-    Shape *Shape1; // frame and fill behind everything
-    QLabel *Title; // "ID³ Tags"
-    DragLabel *DragDrop;
-    ClickLabel *Label18; // minimise
-    ClickLabel *Label11; // close
-    QLabel *Label1;      // caption of sTitle
-    QLineEdit *sTitle;
-    ClickLabel *Label7; // "Load"
-    ClickLabel *m_labelSave;
-    QLabel *Label2; // caption of sArtist
-    QLineEdit *sArtist;
-    QLabel *Label3; // caption of sAlbum
-    QLineEdit *sAlbum;
-    QLabel *Label4; // caption of sYear2
-    QLineEdit *sYear2;
-    QLabel *Label5; // caption of sComment
-    QLineEdit *sComment;
-    QComboBox *Combo1; // hidden and empty, used by nothing
+    Shape *m_frame;         // frame and fill behind everything
+    QLabel *m_headingLabel; // "ID³ Tags"
+    DragLabel *m_dragLabel;
+    ClickLabel *m_minimiseLabel; // minimise
+    ClickLabel *m_closeLabel;    // close
+    QLabel *m_titleCaption;      // caption of m_titleBox
+    QLineEdit *m_titleBox;
+    ClickLabel *m_loadLabel; // "Load"
+    ClickLabel *m_saveLabel;
+    QLabel *m_artistCaption; // caption of m_artistBox
+    QLineEdit *m_artistBox;
+    QLabel *m_albumCaption; // caption of m_albumBox
+    QLineEdit *m_albumBox;
+    QLabel *m_yearCaption; // caption of m_yearBox
+    QLineEdit *m_yearBox;
+    QLabel *m_commentCaption; // caption of m_commentBox
+    QLineEdit *m_commentBox;
+    QComboBox *m_genreList; // hidden and empty, used by nothing
 };
 
 } // namespace kovra

@@ -1,4 +1,4 @@
-#include "clsmp3info.h"
+#include "mp3tagreader.h"
 
 #include "id3tag.h"
 #include "id3tail.h"
@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
+bool Mp3TagReader::IsMpegFile(const QString &fileName, qint64 *size) {
     // A name the system cannot take (empty, or with a NUL inside) is no file.
     if (fileName.isEmpty() || fileName.contains(QChar(u'\0')))
         return false;
@@ -25,12 +25,12 @@ bool clsMP3Info::IsMpegFile(const QString &fileName, qint64 *size) {
     return found;
 }
 
-bool clsMP3Info::isMpegFile(const QString &fileName) {
+bool Mp3TagReader::isMpegFile(const QString &fileName) {
     qint64 size = 0;
     return IsMpegFile(fileName, &size);
 }
 
-void clsMP3Info::clearFields() {
+void Mp3TagReader::clearFields() {
     m_title.clear();
     m_artist.clear();
     m_album.clear();
@@ -39,7 +39,7 @@ void clsMP3Info::clearFields() {
     m_genre.clear();
 }
 
-bool clsMP3Info::setFilename(const QString &sPassFilename, QString *error) {
+bool Mp3TagReader::setFilename(const QString &sPassFilename, QString *error) {
     m_filename = sPassFilename;
     clearFields();
     qint64 length = 0;
@@ -78,7 +78,7 @@ bool clsMP3Info::setFilename(const QString &sPassFilename, QString *error) {
     return true;
 }
 
-QString clsMP3Info::trimSpaces(const QString &text) {
+QString Mp3TagReader::trimSpaces(const QString &text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin) == u' ')
@@ -88,21 +88,21 @@ QString clsMP3Info::trimSpaces(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
-QString clsMP3Info::Title() const {
+QString Mp3TagReader::Title() const {
     return trimSpaces(m_title);
 }
-QString clsMP3Info::Artist() const {
+QString Mp3TagReader::Artist() const {
     return trimSpaces(m_artist);
 }
-QString clsMP3Info::Genre() const {
+QString Mp3TagReader::Genre() const {
     return trimSpaces(m_genre);
 }
-QString clsMP3Info::Album() const {
+QString Mp3TagReader::Album() const {
     return trimSpaces(m_album);
 }
-QString clsMP3Info::Year() const {
+QString Mp3TagReader::Year() const {
     return trimSpaces(m_year);
 }
-QString clsMP3Info::Comment() const {
+QString Mp3TagReader::Comment() const {
     return trimSpaces(m_comment);
 }

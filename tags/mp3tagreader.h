@@ -7,7 +7,7 @@
 // for one use: create it, set the file name, read the fields, drop it. It
 // keeps no open file and no buffer; every setFilename reads the file anew
 // (one stat, one open, one 128-byte read, one close).
-class clsMP3Info {
+class Mp3TagReader {
 public:
     // The file name exactly as last set.
     QString Filename() const { return m_filename; }

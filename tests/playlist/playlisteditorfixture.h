@@ -4,7 +4,7 @@
 
 #include "clicklabel.h"
 #include "fakebindings.h"
-#include "form3.h"
+#include "playlisteditor.h"
 #include "playlistfiles.h"
 #include "qtprint.h"
 
@@ -14,14 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class Form3Fixture : public ::testing::Test {
+class PlaylistEditorFixture : public ::testing::Test {
 protected:
     using ClickLabel = kovra::ClickLabel;
-    using Form3 = kovra::Form3;
+    using PlaylistEditor = kovra::PlaylistEditor;
 
     void TearDown() override { delete form.data(); }
 
-    QListWidget *list() const { return form->findChild<QListWidget *>("List1"); }
+    QListWidget *list() const { return form->findChild<QListWidget *>("songList"); }
     void click(const char *label) {
         ClickLabel *l = form->findChild<ClickLabel *>(label);
         ASSERT_NE(l, nullptr) << label;
@@ -38,12 +38,12 @@ protected:
             out << m.prompt;
         return out;
     }
-    FakeCommonDialog::State &song() { return fake.dialog("Song"); }
-    FakeCommonDialog::State &common1() { return fake.dialog("common1"); }
-    FakeMediaPlayer::State &addsong() { return fake.player("addsong"); }
+    FakeCommonDialog::State &song() { return fake.dialog("songDialog"); }
+    FakeCommonDialog::State &common1() { return fake.dialog("playlistDialog"); }
+    FakeMediaPlayer::State &addsong() { return fake.player("songMeter"); }
     QString path(const QString &name) const { return dir.filePath(name); }
 
     FakeBindings fake;
     QTemporaryDir dir;
-    QPointer<Form3> form = new Form3(fake);
+    QPointer<PlaylistEditor> form = new PlaylistEditor(fake);
 };

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "playerwindow.h"
 
 #include "draglabel.h"
 #include "fakebindings.h"
@@ -22,15 +22,15 @@ using namespace kovra;
 
 namespace {
 
-class Form1Test : public ::testing::Test {
+class PlayerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Fonts::install(); }
-    Form1 &form() {
+    PlayerWindow &form() {
         if (!m_form)
-            m_form = std::make_unique<Form1>(fake);
+            m_form = std::make_unique<PlayerWindow>(fake);
         return *m_form;
     }
-    QStringList &calls() { return fake.player("mp3p").calls; }
+    QStringList &calls() { return fake.player("mediaPlayer").calls; }
     template <class T = QWidget> T *child(const char *name) {
         T *w = form().findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -42,14 +42,14 @@ protected:
     }
 
     FakeBindings fake;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<PlayerWindow> m_form;
 };
 
-TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
-    Form1 &f = form();
-    const QImage picture = Form1::builtInPicture();
+TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
+    PlayerWindow &f = form();
+    const QImage picture = PlayerWindow::builtInPicture();
     EXPECT_EQ(f.size(), picture.size());
-    EXPECT_EQ(child("picMainSkin")->geometry(), QRect(QPoint(0, 0), picture.size()));
+    EXPECT_EQ(child("face")->geometry(), QRect(QPoint(0, 0), picture.size()));
     EXPECT_EQ(f.mask(), RegionFromPicture(picture));
     // Pixels of the drawing itself (scripts/make-builtin-skin.py): the
     // corners and the key round the speaker pod, the title tab and the
@@ -67,15 +67,15 @@ TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     for (const Pixel &p : pixels)
         EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
-    EXPECT_EQ(child<QLabel>("Label8")->text(), "No Loop");
+    EXPECT_EQ(child<QLabel>("loopLabel")->text(), "No Loop");
     EXPECT_EQ(f.windowTitle(), "Kovra ");
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(fake.dialog("CommonDialog1").shows.size(), 0);
-    EXPECT_EQ(f.CommonDialog1().DialogTitle(), "Open Music File...");
+    EXPECT_EQ(fake.dialog("openDialog").shows.size(), 0);
+    EXPECT_EQ(f.openDialog().DialogTitle(), "Open Music File...");
     EXPECT_EQ(f.currentFile(), "");
 
-    QScrollBar *volume = child<QScrollBar>("HScroll1");
+    QScrollBar *volume = child<QScrollBar>("volumeBar");
     EXPECT_EQ(volume->orientation(), Qt::Horizontal);
     EXPECT_EQ(volume->minimum(), -50);
     EXPECT_EQ(volume->maximum(), -1);
@@ -83,7 +83,7 @@ TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     EXPECT_EQ(volume->singleStep(), 1);
 
     const std::pair<const char *, int> timers[] = {
-        {"Timer1", 35}, {"Timer2", 200}, {"Timer3", 650}};
+        {"positionTimer", 35}, {"statusTimer", 200}, {"tagTimer", 650}};
     for (const auto &[name, ms] : timers) {
         QTimer *t = child<QTimer>(name);
         EXPECT_EQ(t->interval(), ms) << name;
@@ -91,7 +91,7 @@ TEST_F(Form1Test, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     }
 }
 
-TEST_F(Form1Test, HiddenMembersHoldTheirFirstTexts) {
+TEST_F(PlayerWindowTest, HiddenMembersHoldTheirFirstTexts) {
     const std::pair<const char *, const char *> fields[] = {
         {"txtTitle", "Text4"}, {"txtArtist", "Text3"},  {"txtAlbum", "Text1"},
         {"txtYear", "Text2"},  {"txtComment", "Text1"}, {"txtGenreCode", "Text1"}};
@@ -100,15 +100,15 @@ TEST_F(Form1Test, HiddenMembersHoldTheirFirstTexts) {
         EXPECT_EQ(field->text(), text) << name;
         EXPECT_TRUE(field->isHidden()) << name;
     }
-    QComboBox *combo = child<QComboBox>("Combo1");
+    QComboBox *combo = child<QComboBox>("genreList");
     EXPECT_TRUE(combo->isHidden());
     EXPECT_EQ(combo->count(), 0);
     combo->setCurrentIndex(0);
     EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_TRUE(child<QLabel>("Label7")->isHidden());
-    EXPECT_TRUE(child<QLabel>("Label13")->isHidden());
-    EXPECT_EQ(child<QLabel>("Label13")->text(), "File Size");
-    EXPECT_TRUE(child<QPlainTextEdit>("READER")->isHidden());
+    EXPECT_TRUE(child<QLabel>("counterBuffer")->isHidden());
+    EXPECT_TRUE(child<QLabel>("fileSizeLabel")->isHidden());
+    EXPECT_EQ(child<QLabel>("fileSizeLabel")->text(), "File Size");
+    EXPECT_TRUE(child<QPlainTextEdit>("skinBuffer")->isHidden());
 }
 
 struct Place {
@@ -120,30 +120,30 @@ struct Place {
 
 // Every label at its place with its caption; each caption fits its place
 // in the font the window asks for.
-TEST_F(Form1Test, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
+TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
     const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
     const Place places[] = {
-        {"DragDrop", "", {136, 72, 49, 17}, L},
-        {"Label16", "Kovra", {136, 73, 49, 17}, L},
-        {"Label18", "_", {184, 72, 17, 17}, C},
-        {"Question", "?", {200, 73, 17, 17}, C},
-        {"Label11", "X", {216, 73, 17, 17}, C},
-        {"Label6", "2.2b", {214, 88, 17, 9}, R},
-        {"Label1", "Open", {24, 88, 25, 17}, L},
-        {"Label4", "Play", {24, 104, 25, 17}, L},
-        {"Label5", "Stop", {24, 120, 25, 17}, L},
-        {"Label2", "Pause", {24, 136, 25, 17}, L},
-        {"Label3", "Resume", {24, 152, 35, 17}, L},
-        {"Label8", "No Loop", {24, 168, 43, 17}, L},
-        {"Label15", "ID3 Tags", {24, 184, 49, 17}, L},
-        {"Label12", "V O L U M E", {104, 112, 113, 17}, C},
-        {"Label10", "P L A Y T I M E", {104, 136, 113, 17}, C},
-        {"Label17", "0 / 0", {104, 151, 113, 17}, C},
-        {"Label20", "Skin", {176, 168, 49, 17}, R},
-        {"Label19", "Playlist Editor", {96, 176, 73, 17}, R},
-        {"Label9", "Status", {176, 184, 49, 17}, R},
+        {"dragLabel", "", {136, 72, 49, 17}, L},
+        {"titleLabel", "Kovra", {136, 73, 49, 17}, L},
+        {"minimiseLabel", "_", {184, 72, 17, 17}, C},
+        {"aboutLabel", "?", {200, 73, 17, 17}, C},
+        {"exitLabel", "X", {216, 73, 17, 17}, C},
+        {"versionLabel", "2.2b", {214, 88, 17, 9}, R},
+        {"openLabel", "Open", {24, 88, 25, 17}, L},
+        {"playLabel", "Play", {24, 104, 25, 17}, L},
+        {"stopLabel", "Stop", {24, 120, 25, 17}, L},
+        {"pauseLabel", "Pause", {24, 136, 25, 17}, L},
+        {"resumeLabel", "Resume", {24, 152, 35, 17}, L},
+        {"loopLabel", "No Loop", {24, 168, 43, 17}, L},
+        {"tagsLabel", "ID3 Tags", {24, 184, 49, 17}, L},
+        {"volumeCaption", "V O L U M E", {104, 112, 113, 17}, C},
+        {"playTimeCaption", "P L A Y T I M E", {104, 136, 113, 17}, C},
+        {"counterLabel", "0 / 0", {104, 151, 113, 17}, C},
+        {"skinLabel", "Skin", {176, 168, 49, 17}, R},
+        {"playlistLabel", "Playlist Editor", {96, 176, 73, 17}, R},
+        {"statusLabel", "Status", {176, 184, 49, 17}, R},
     };
-    QWidget *face = child("picMainSkin");
+    QWidget *face = child("face");
     for (const Place &p : places) {
         SCOPED_TRACE(p.name);
         QLabel *label = child<QLabel>(p.name);
@@ -157,32 +157,32 @@ TEST_F(Form1Test, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
         EXPECT_LT(metrics.tightBoundingRect(label->text()).right(), p.rect.width());
         EXPECT_LE(metrics.ascent(), p.rect.height());
     }
-    EXPECT_EQ(child<QLabel>("Label6")->font().family(), "Impact");
-    EXPECT_DOUBLE_EQ(child<QLabel>("Label6")->font().pointSizeF(), 5.25);
-    EXPECT_EQ(child<QLabel>("Label1")->font().family(), "Times New Roman");
-    EXPECT_DOUBLE_EQ(child<QLabel>("Label1")->font().pointSizeF(), 8.25);
-    EXPECT_TRUE(child<QLabel>("Label12")->font().bold());
-    EXPECT_DOUBLE_EQ(child<QLabel>("Label17")->font().pointSizeF(), 12);
-    EXPECT_TRUE(child<QLabel>("Label17")->font().bold());
+    EXPECT_EQ(child<QLabel>("versionLabel")->font().family(), "Impact");
+    EXPECT_DOUBLE_EQ(child<QLabel>("versionLabel")->font().pointSizeF(), 5.25);
+    EXPECT_EQ(child<QLabel>("openLabel")->font().family(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(child<QLabel>("openLabel")->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(child<QLabel>("volumeCaption")->font().bold());
+    EXPECT_DOUBLE_EQ(child<QLabel>("counterLabel")->font().pointSizeF(), 12);
+    EXPECT_TRUE(child<QLabel>("counterLabel")->font().bold());
 
     // The drag handle lies over the title.
-    EXPECT_EQ(face->childAt(150, 80), child("DragDrop"));
-    EXPECT_NE(qobject_cast<DragLabel *>(child("DragDrop")), nullptr);
+    EXPECT_EQ(face->childAt(150, 80), child("dragLabel"));
+    EXPECT_NE(qobject_cast<DragLabel *>(child("dragLabel")), nullptr);
 
-    QPushButton *knob = child<QPushButton>("Command1");
+    QPushButton *knob = child<QPushButton>("positionKnob");
     EXPECT_EQ(knob->geometry(), QRect(98, 128, 8, 18));
     EXPECT_FALSE(knob->isEnabled());
     EXPECT_EQ(knob->text(), "");
     EXPECT_EQ(knob->palette().color(QPalette::Disabled, QPalette::Button), QColor(255, 255, 0));
-    EXPECT_EQ(child("HScroll1")->geometry(), QRect(104, 104, 113, 10));
-    EXPECT_EQ(child("Shape1")->geometry(), QRect(96, 96, 129, 73));
+    EXPECT_EQ(child("volumeBar")->geometry(), QRect(104, 104, 113, 10));
+    EXPECT_EQ(child("displayFrame")->geometry(), QRect(96, 96, 129, 73));
 }
 
 // The labels sit on the body, over pixels light enough for dark text.
-TEST_F(Form1Test, VisibleControlsLieOnTheBodyOverLightPixels) {
-    const QImage picture = Form1::builtInPicture();
+TEST_F(PlayerWindowTest, VisibleControlsLieOnTheBodyOverLightPixels) {
+    const QImage picture = PlayerWindow::builtInPicture();
     const QRegion body = RegionFromPicture(picture);
-    for (QWidget *w : child("picMainSkin")->findChildren<QWidget *>()) {
+    for (QWidget *w : child("face")->findChildren<QWidget *>()) {
         if (w->isHidden())
             continue;
         SCOPED_TRACE(w->objectName().toStdString());
@@ -198,18 +198,18 @@ TEST_F(Form1Test, VisibleControlsLieOnTheBodyOverLightPixels) {
     }
 }
 
-TEST_F(Form1Test, OpenHandsTheChosenFileOverAndPlays) {
-    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/music/a.mp3")};
+TEST_F(PlayerWindowTest, OpenHandsTheChosenFileOverAndPlays) {
+    fake.dialog("openDialog").answers = {FakeCommonDialog::Answer::file("/music/a.mp3")};
     form();
     calls().clear();
-    click("Label1");
+    click("openLabel");
     EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
-    ASSERT_EQ(fake.dialog("CommonDialog1").shows.size(), 1);
-    const auto &show = fake.dialog("CommonDialog1").shows.first();
+    ASSERT_EQ(fake.dialog("openDialog").shows.size(), 1);
+    const auto &show = fake.dialog("openDialog").shows.first();
     EXPECT_EQ(show.kind, "open");
     EXPECT_EQ(show.title, "Open Music File...");
     // The original five filters first, byte for byte, then the compressed kinds.
-    EXPECT_EQ(form().CommonDialog1().Filter(),
+    EXPECT_EQ(form().openDialog().Filter(),
               "Wave Files|*.wav|Mpeg 2 and 3 Files|*.mp3; *.mp2|Midi Sequences|*.mid; "
               "*.rmi|UNIX Sound Files|*.au; *.snd|Playlist Files|*.m3u|"
               "FLAC Files|*.flac|Ogg and Opus Files|*.ogg; *.oga; *.opus|"
@@ -218,7 +218,7 @@ TEST_F(Form1Test, OpenHandsTheChosenFileOverAndPlays) {
 
     // Cancelled: the same name again, and play.
     calls().clear();
-    click("Label1");
+    click("openLabel");
     EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
     EXPECT_EQ(form().currentFile(), "/music/a.mp3");
 }
@@ -230,12 +230,13 @@ struct CommandCase {
     QStringList calls;
 };
 
-class Form1Commands : public Form1Test, public ::testing::WithParamInterface<CommandCase> {};
+class PlayerWindowCommands : public PlayerWindowTest,
+                             public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(Form1Commands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) {
+TEST_P(PlayerWindowCommands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) {
     const CommandCase &c = GetParam();
     for (const QString &op : c.fail)
-        fake.player("mp3p").fail.insert(op);
+        fake.player("mediaPlayer").fail.insert(op);
     form();
     calls().clear();
     click(c.label);
@@ -244,46 +245,46 @@ TEST_P(Form1Commands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Transport, Form1Commands,
-    ::testing::Values(CommandCase{"Play", "Label4", {}, {"play()"}},
-                      CommandCase{"Resume", "Label3", {}, {"play()"}},
-                      CommandCase{"Pause", "Label2", {}, {"pause()"}},
-                      CommandCase{"Stop", "Label5", {}, {"stop()", "setPosition(0)"}},
-                      CommandCase{"StopFails", "Label5", {"stop"}, {"stop()"}},
-                      CommandCase{"PlayFails", "Label4", {"play"}, {"play()"}},
-                      // Cancelled before any choice: an empty name goes over.
-                      CommandCase{"OpenCancelledFirst", "Label1", {}, {"setFileName()", "play()"}},
-                      CommandCase{"OpenNameRefused", "Label1", {"setFileName"}, {"setFileName()"}},
-                      CommandCase{
-                          "OpenPlayFails", "Label1", {"play"}, {"setFileName()", "play()"}}),
+    Transport, PlayerWindowCommands,
+    ::testing::Values(
+        CommandCase{"Play", "playLabel", {}, {"play()"}},
+        CommandCase{"Resume", "resumeLabel", {}, {"play()"}},
+        CommandCase{"Pause", "pauseLabel", {}, {"pause()"}},
+        CommandCase{"Stop", "stopLabel", {}, {"stop()", "setPosition(0)"}},
+        CommandCase{"StopFails", "stopLabel", {"stop"}, {"stop()"}},
+        CommandCase{"PlayFails", "playLabel", {"play"}, {"play()"}},
+        // Cancelled before any choice: an empty name goes over.
+        CommandCase{"OpenCancelledFirst", "openLabel", {}, {"setFileName()", "play()"}},
+        CommandCase{"OpenNameRefused", "openLabel", {"setFileName"}, {"setFileName()"}},
+        CommandCase{"OpenPlayFails", "openLabel", {"play"}, {"setFileName()", "play()"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Form1Test, FailingPlayAfterOpenKeepsTheNameHandedOver) {
-    fake.dialog("CommonDialog1").answers = {FakeCommonDialog::Answer::file("/m/b.wav")};
-    fake.player("mp3p").fail.insert("play");
-    click("Label1");
-    EXPECT_EQ(fake.player("mp3p").fileName, "/m/b.wav");
+TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
+    fake.dialog("openDialog").answers = {FakeCommonDialog::Answer::file("/m/b.wav")};
+    fake.player("mediaPlayer").fail.insert("play");
+    click("openLabel");
+    EXPECT_EQ(fake.player("mediaPlayer").fileName, "/m/b.wav");
     EXPECT_EQ(form().currentFile(), "/m/b.wav");
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form1Test, LoopToggleNamesTheModeInForce) {
-    QLabel *loop = child<QLabel>("Label8");
+TEST_F(PlayerWindowTest, LoopToggleNamesTheModeInForce) {
+    QLabel *loop = child<QLabel>("loopLabel");
     calls().clear();
-    click("Label8");
+    click("loopLabel");
     EXPECT_EQ(loop->text(), "Loop");
-    click("Label8");
+    click("loopLabel");
     EXPECT_EQ(loop->text(), "No Loop");
     EXPECT_EQ(calls(), (QStringList{"setPlayCount(9999999)", "setPlayCount(1)"}));
     // Compared with case: any other caption does nothing.
     loop->setText("no loop");
-    click("Label8");
+    click("loopLabel");
     EXPECT_EQ(loop->text(), "no loop");
     EXPECT_EQ(calls().size(), 2);
 }
 
-TEST_F(Form1Test, VolumeEventsSendTheValueTimesAHundred) {
-    QScrollBar *volume = child<QScrollBar>("HScroll1");
+TEST_F(PlayerWindowTest, VolumeEventsSendTheValueTimesAHundred) {
+    QScrollBar *volume = child<QScrollBar>("volumeBar");
     calls().clear();
     volume->setValue(-50);
     volume->setValue(-1);
@@ -311,8 +312,8 @@ TEST_F(Form1Test, VolumeEventsSendTheValueTimesAHundred) {
     EXPECT_EQ(calls(), (QStringList{"setVolume(-100)", "setVolume(-200)"}));
 }
 
-TEST_F(Form1Test, AboutBoxHasItsTitleAndTwoLines) {
-    click("Question");
+TEST_F(PlayerWindowTest, AboutBoxHasItsTitleAndTwoLines) {
+    click("aboutLabel");
     ASSERT_EQ(fake.messages().messages().size(), 1);
     const auto &m = fake.messages().messages().first();
     EXPECT_EQ(m.title, "About & Stuff");
@@ -324,9 +325,10 @@ TEST_F(Form1Test, AboutBoxHasItsTitleAndTwoLines) {
     EXPECT_FALSE(m.prompt.contains('\n' + QString("\n")));
 }
 
-class Form1Exit : public Form1Test, public ::testing::WithParamInterface<const char *> {};
+class PlayerWindowExit : public PlayerWindowTest,
+                         public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(Form1Exit, StopsPlaybackAndClosesEveryWindow) {
+TEST_P(PlayerWindowExit, StopsPlaybackAndClosesEveryWindow) {
     form().show();
     QWidget other;
     other.show();
@@ -335,19 +337,19 @@ TEST_P(Form1Exit, StopsPlaybackAndClosesEveryWindow) {
     EXPECT_EQ(calls(), QStringList{"stop()"});
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(other.isVisible());
-    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+    EXPECT_FALSE(child<QTimer>("positionTimer")->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, Form1Exit, ::testing::Values("Label11", "Label6"));
+INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("exitLabel", "versionLabel"));
 
-TEST_F(Form1Test, MinimiseLabelMinimisesTheWindow) {
+TEST_F(PlayerWindowTest, MinimiseLabelMinimisesTheWindow) {
     form().show();
-    click("Label18");
+    click("minimiseLabel");
     EXPECT_TRUE(form().windowState() & Qt::WindowMinimized);
 }
 
-TEST_F(Form1Test, NewPictureGivesNewSizeAndOutline) {
-    Form1 &f = form();
+TEST_F(PlayerWindowTest, NewPictureGivesNewSizeAndOutline) {
+    PlayerWindow &f = form();
     f.move(40, 30);
     QImage picture(100, 50, QImage::Format_RGB32);
     picture.fill(Qt::white);

@@ -1,8 +1,8 @@
 // The tag features as the player window wires them: the tag timer feeding
 // the caption, "ID3 Tags" filling the hidden fields and showing the tag
 // window, and the tag window reading the current file from the player.
-#include "form1.h"
-#include "form2.h"
+#include "playerwindow.h"
+#include "tagwindow.h"
 
 #include "fakebindings.h"
 #include "tagfiles.h"
@@ -18,7 +18,7 @@
 using namespace kovra;
 
 namespace {
-class Form1TagsTest : public ::testing::Test {
+class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString text(const char *name) {
@@ -39,26 +39,25 @@ protected:
 
     QTemporaryDir dir;
     FakeBindings fake;
-    Form1 form{fake};
+    PlayerWindow form{fake};
 };
 } // namespace
 
-TEST_F(Form1TagsTest, APlayingMp3NamesItsTagInTheCaption) {
-    auto *timer3 = form.findChild<QTimer *>("Timer3");
+TEST_F(PlayerWindowTagsTest, APlayingMp3NamesItsTagInTheCaption) {
+    auto *timer3 = form.findChild<QTimer *>("tagTimer");
     ASSERT_NE(timer3, nullptr);
     EXPECT_EQ(timer3->interval(), 650);
     EXPECT_TRUE(timer3->isActive());
 
-    form.CommonDialog1().setFileName(
+    form.openDialog().setFileName(
         file("song.mp3", TagFiles::audio(4000) + TagFiles::tag(" Title ", "Artist", "Al", "1999")));
-    fake.player("mp3p").playState = 2;
-    form.Timer3_Timer();
-    form.Timer2_Timer();
+    fake.player("mediaPlayer").playState = 2;
+    form.onTagTick();
+    form.onStatusTick();
     EXPECT_EQ(form.windowTitle(), "Kovra - Artist - Title - 1999");
 
     // The running timers alone get there too.
-    form.CommonDialog1().setFileName(
-        file("other.mp3", TagFiles::tag("Second", "Band", "Al", "2001")));
+    form.openDialog().setFileName(file("other.mp3", TagFiles::tag("Second", "Band", "Al", "2001")));
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(QTest::qWaitFor(
@@ -67,76 +66,76 @@ TEST_F(Form1TagsTest, APlayingMp3NamesItsTagInTheCaption) {
                 static_cast<long long>(clock.elapsed()));
 }
 
-TEST_F(Form1TagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
+TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     EXPECT_EQ(text("txtTitle"), "Text4");
-    click("Label15"); // no file yet
+    click("tagsLabel"); // no file yet
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).title, "Hrm...?");
-    EXPECT_EQ(form.form2(false), nullptr);
+    EXPECT_EQ(form.tagWindow(false), nullptr);
 
     const QString wav = file("clip.wav", TagFiles::audio(300) + TagFiles::tag("  Wave", "Art"));
-    form.CommonDialog1().setFileName(wav);
-    click("Label15");
+    form.openDialog().setFileName(wav);
+    click("tagsLabel");
     EXPECT_EQ(text("txtTitle"), "  Wave");
     EXPECT_EQ(text("txtArtist"), "Art");
     EXPECT_EQ(text("txtGenreCode"), "17");
-    QPointer<Form2> tagWindow = form.form2(false);
+    QPointer<TagWindow> tagWindow = form.tagWindow(false);
     ASSERT_TRUE(tagWindow);
     EXPECT_TRUE(tagWindow->isVisible());
-    form.Timer3_Timer();
+    form.onTagTick();
     EXPECT_EQ(text("txtTitle"), "");
 
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
-    form.CommonDialog1().setFileName(mp3);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("Label7"), Qt::LeftButton);
-    EXPECT_EQ(tagWindow->findChild<QLineEdit *>("sTitle")->text(), "Loaded");
+    form.openDialog().setFileName(mp3);
+    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    EXPECT_EQ(tagWindow->findChild<QLineEdit *>("titleBox")->text(), "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("Label11"), Qt::LeftButton);
+    QTest::mouseClick(tagWindow->findChild<QWidget *>("closeLabel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tagWindow.isNull());
-    EXPECT_EQ(form.form2(false), nullptr);
-    Form2 *fresh = form.form2();
+    EXPECT_EQ(form.tagWindow(false), nullptr);
+    TagWindow *fresh = form.tagWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible());
-    EXPECT_EQ(fresh->findChild<QLineEdit *>("sTitle")->text(), "");
+    EXPECT_EQ(fresh->findChild<QLineEdit *>("titleBox")->text(), "");
 }
 
-TEST_F(Form1TagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
+TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     const QString mp3 =
         file("song.mp3", TagFiles::audio(1000) + TagFiles::tag("Old", "A", "B", "2000", "C", 33));
-    form.CommonDialog1().setFileName(mp3);
-    click("Label15");
-    Form2 *tagWindow = form.form2(false);
+    form.openDialog().setFileName(mp3);
+    click("tagsLabel");
+    TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("Label7"), Qt::LeftButton);
-    tagWindow->findChild<QLineEdit *>("sTitle")->setText("New");
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("LabelSave"), Qt::LeftButton);
+    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
+    QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
-    form.Timer3_Timer();
+    form.onTagTick();
     EXPECT_EQ(text("txtTitle"), "New");
 }
 
 // The path through the player: the tag window stays open while the
 // player opens another file, and its "Save" must not land there.
-TEST_F(Form1TagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
+TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
     const QString mp3 = file("song.mp3", TagFiles::audio(1000) + TagFiles::tag("Old"));
     const QString wav = file("clip.wav", TagFiles::audio(800));
     const QByteArray mp3Before = TagFiles::read(mp3);
     const QByteArray wavBefore = TagFiles::read(wav);
     for (const bool load : {false, true}) {
         form.openFile(mp3);
-        click("Label15");
-        Form2 *tagWindow = form.form2(false);
+        click("tagsLabel");
+        TagWindow *tagWindow = form.tagWindow(false);
         ASSERT_NE(tagWindow, nullptr);
         if (load)
-            QTest::mouseClick(tagWindow->findChild<QWidget *>("Label7"), Qt::LeftButton);
+            QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
         form.openFile(wav);
-        tagWindow->findChild<QLineEdit *>("sTitle")->setText("New");
+        tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
         fake.messages().messages().clear();
-        QTest::mouseClick(tagWindow->findChild<QWidget *>("LabelSave"), Qt::LeftButton);
+        QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
         EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
         ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;

@@ -1,4 +1,4 @@
-#include "form3fixture.h"
+#include "playlisteditorfixture.h"
 
 #include "colors.h"
 #include "commondialog.h"
@@ -16,7 +16,7 @@ const QStringList fiveLines{"#EXTM3U", "#EXTINF:215,Intro", "C:\\a.mp3", "#EXTIN
                             "C:\\b.mp3"};
 } // namespace
 
-TEST_F(Form3Fixture, LayoutAndStartingState) {
+TEST_F(PlaylistEditorFixture, LayoutAndStartingState) {
     EXPECT_EQ(form->windowTitle(), "PlayList Editor");
     EXPECT_EQ(form->size(), QSize(233, 137));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
@@ -29,13 +29,13 @@ TEST_F(Form3Fixture, LayoutAndStartingState) {
         QString text;
         bool centred;
     } labels[] = {
-        {"Label18", {200, 1, 17, 17}, "_", true},
-        {"Label11", {216, 1, 17, 17}, "X", true},
-        {"Label3", {8, 112, 25, 17}, "New", false},
-        {"Label7", {40, 112, 25, 17}, "Load", false},
-        {"Label2", {80, 112, 25, 17}, "Save", false},
-        {"Label1", {120, 112, 49, 17}, "Add Song", false},
-        {"Label4", {176, 112, 49, 17}, "Rem Song", false},
+        {"minimiseLabel", {200, 1, 17, 17}, "_", true},
+        {"closeLabel", {216, 1, 17, 17}, "X", true},
+        {"newLabel", {8, 112, 25, 17}, "New", false},
+        {"loadLabel", {40, 112, 25, 17}, "Load", false},
+        {"saveLabel", {80, 112, 25, 17}, "Save", false},
+        {"addSongLabel", {120, 112, 49, 17}, "Add Song", false},
+        {"removeSongLabel", {176, 112, 49, 17}, "Rem Song", false},
     };
     for (const auto &l : labels) {
         auto *label = form->findChild<ClickLabel *>(l.name);
@@ -46,12 +46,12 @@ TEST_F(Form3Fixture, LayoutAndStartingState) {
         EXPECT_EQ(label->font().family(), "Times New Roman") << l.name;
         EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25) << l.name;
     }
-    auto *drag = form->findChild<DragLabel *>("DragDrop");
+    auto *drag = form->findChild<DragLabel *>("dragLabel");
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->text(), "Playlist Editor");
     EXPECT_EQ(drag->geometry(), QRect(8, 1, 193, 17));
 
-    auto *shape = form->findChild<Shape *>("Shape1");
+    auto *shape = form->findChild<Shape *>("frame");
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->geometry(), QRect(0, 0, 233, 137));
     EXPECT_EQ(shape->borderColor(), 0x00C00000u);
@@ -65,23 +65,23 @@ TEST_F(Form3Fixture, LayoutAndStartingState) {
     EXPECT_EQ(form->lines(), QStringList{"Playlist Pure Text"});
     EXPECT_TRUE(list()->selectedItems().isEmpty());
 
-    auto *text1 = form->findChild<QLineEdit *>("Text1");
+    auto *text1 = form->findChild<QLineEdit *>("selectedLine");
     ASSERT_NE(text1, nullptr);
     EXPECT_TRUE(text1->isHidden());
     EXPECT_EQ(text1->text(), "Text1");
-    EXPECT_EQ(fake.created("addsong"), 1);
+    EXPECT_EQ(fake.created("songMeter"), 1);
 }
 
-TEST_F(Form3Fixture, NewReplacesAnyListByTheHeader) {
+TEST_F(PlaylistEditorFixture, NewReplacesAnyListByTheHeader) {
     setLines(fiveLines);
     select(2);
-    click("Label3");
+    click("newLabel");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form3Fixture, AddSongInANewWindowAsksForANewPlaylist) {
-    click("Label1");
+TEST_F(PlaylistEditorFixture, AddSongInANewWindowAsksForANewPlaylist) {
+    click("addSongLabel");
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).prompt, "Please Make A New Playlist First");
     EXPECT_EQ(fake.messages().messages().at(0).title, "Kovra");
@@ -91,28 +91,28 @@ TEST_F(Form3Fixture, AddSongInANewWindowAsksForANewPlaylist) {
     EXPECT_EQ(form->lines(), QStringList{"Playlist Pure Text"});
 }
 
-TEST_F(Form3Fixture, AddSongRefusesWithoutAnExactHeader) {
+TEST_F(PlaylistEditorFixture, AddSongRefusesWithoutAnExactHeader) {
     for (const QStringList &lines :
          {QStringList{"#extm3u"}, QStringList{" #EXTM3U"}, QStringList{"/a.mp3", "#EXTM3U"}}) {
         fake.messages().messages().clear();
         setLines(lines);
-        click("Label1");
+        click("addSongLabel");
         EXPECT_EQ(prompts(), QStringList{"Please Make A New Playlist First"}) << lines.first();
         EXPECT_EQ(form->lines(), lines);
     }
     EXPECT_TRUE(song().shows.isEmpty());
 }
 
-TEST_F(Form3Fixture, AddSongOnAnEmptyListDoesNothing) {
+TEST_F(PlaylistEditorFixture, AddSongOnAnEmptyListDoesNothing) {
     setLines({});
     song().answers.push_back(Answer::file("/a.mp3"));
-    click("Label1");
+    click("addSongLabel");
     EXPECT_TRUE(form->lines().isEmpty());
     EXPECT_TRUE(fake.messages().messages().isEmpty());
     EXPECT_TRUE(song().shows.isEmpty());
 }
 
-TEST_F(Form3Fixture, AddSongAppendsTheInformationLineAndThePath) {
+TEST_F(PlaylistEditorFixture, AddSongAppendsTheInformationLineAndThePath) {
     const QByteArray nulTitle = QByteArray("Song") + QByteArray(26, '\0');
     const struct {
         const char *name;
@@ -129,7 +129,7 @@ TEST_F(Form3Fixture, AddSongAppendsTheInformationLineAndThePath) {
         {"16 bits.mp3", PlaylistFiles::taggedSong("Long"), 32768.0, "#EXTINF:32768,Long"},
         {"ten hours.mp3", PlaylistFiles::taggedSong("Night"), 36000.97, "#EXTINF:36000,Night"},
     };
-    click("Label3");
+    click("newLabel");
     QStringList expected{"#EXTM3U"};
     for (const auto &c : cases) {
         const QString song = path(c.name);
@@ -139,7 +139,7 @@ TEST_F(Form3Fixture, AddSongAppendsTheInformationLineAndThePath) {
         addsong().durations[song] = c.length;
         this->song().answers.push_back(Answer::file(song));
         select(int(expected.size()) - 1); // the new lines go to the end all the same
-        click("Label1");
+        click("addSongLabel");
         expected << c.infoLine << song;
         EXPECT_EQ(form->lines(), expected) << c.name;
         EXPECT_EQ(addsong().calls.last(), QString("setFileName(%1)").arg(song)) << c.name;
@@ -158,7 +158,7 @@ TEST_F(Form3Fixture, AddSongAppendsTheInformationLineAndThePath) {
     EXPECT_EQ(song().shows.at(1).offeredFileName, path("Intro.mp3"));
 }
 
-TEST_F(Form3Fixture, AddSongStopsSilentlyAtAFailure) {
+TEST_F(PlaylistEditorFixture, AddSongStopsSilentlyAtAFailure) {
     const QString song = path("a.mp3");
     ASSERT_TRUE(PlaylistFiles::write(song, PlaylistFiles::taggedSong("A")));
     const struct {
@@ -173,35 +173,35 @@ TEST_F(Form3Fixture, AddSongStopsSilentlyAtAFailure) {
         {"negative length", false, {}, -1},
         {"length that is no number", false, {}, std::nan("")},
     };
-    click("Label3");
+    click("newLabel");
     for (const auto &c : cases) {
         addsong().fail.clear();
         if (!c.failing.isEmpty())
             addsong().fail.insert(c.failing);
         addsong().durations[song] = c.length;
         this->song().answers.push_back(c.cancel ? Answer::cancel() : Answer::file(song));
-        click("Label1");
+        click("addSongLabel");
         EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"}) << c.name;
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form3Fixture, AddSongStopsWhenTheTagCannotBeRead) {
+TEST_F(PlaylistEditorFixture, AddSongStopsWhenTheTagCannotBeRead) {
     // A file that reports more bytes than a read gives: the tag reader fails.
     const QString target = "/sys/kernel/mm/transparent_hugepage/enabled";
     if (!QFileInfo(target).isFile())
         GTEST_SKIP() << "no short-reading file on this system";
     const QString song = path("short.mp3");
     ASSERT_TRUE(QFile::link(target, song));
-    click("Label3");
+    click("newLabel");
     addsong().durations[song] = 5;
     this->song().answers.push_back(Answer::file(song));
-    click("Label1");
+    click("addSongLabel");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form3Fixture, RemSongRemovesASong) {
+TEST_F(PlaylistEditorFixture, RemSongRemovesASong) {
     const struct {
         int selected;
         QStringList before;
@@ -219,14 +219,14 @@ TEST_F(Form3Fixture, RemSongRemovesASong) {
     for (const auto &c : cases) {
         setLines(c.before);
         select(c.selected);
-        click("Label4");
+        click("removeSongLabel");
         EXPECT_EQ(form->lines(), c.after) << c.selected;
         EXPECT_TRUE(list()->selectedItems().isEmpty());
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form3Fixture, RemSongWithoutASongSelectedAsksForOne) {
+TEST_F(PlaylistEditorFixture, RemSongWithoutASongSelectedAsksForOne) {
     const QStringList withEmpty{"#EXTM3U", "", "#EXTINF:1,a", "/a.mp3"};
     const struct {
         const char *name;
@@ -236,33 +236,33 @@ TEST_F(Form3Fixture, RemSongWithoutASongSelectedAsksForOne) {
         fake.messages().messages().clear();
         setLines(withEmpty);
         select(c.selected);
-        click("Label4");
+        click("removeSongLabel");
         EXPECT_EQ(prompts(), QStringList{"Please Choose A Song"}) << c.name;
         EXPECT_EQ(fake.messages().messages().at(0).title, "Kovra");
         EXPECT_EQ(form->lines(), withEmpty) << c.name;
     }
 }
 
-TEST_F(Form3Fixture, RemSongRightAfterAddSongFindsTheHeaderSelected) {
-    click("Label3");
+TEST_F(PlaylistEditorFixture, RemSongRightAfterAddSongFindsTheHeaderSelected) {
+    click("newLabel");
     addsong().durations["/x.mp3"] = 3;
     song().answers.push_back(Answer::file("/x.mp3"));
-    click("Label1");
-    click("Label4");
+    click("addSongLabel");
+    click("removeSongLabel");
     EXPECT_EQ(prompts(), QStringList{"Please Choose A Song"});
     EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", "/x.mp3"}));
     select(2);
-    click("Label4");
+    click("removeSongLabel");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
 }
 
-TEST_F(Form3Fixture, MinimiseKeepsTheListAndXDiscardsTheWindow) {
+TEST_F(PlaylistEditorFixture, MinimiseKeepsTheListAndXDiscardsTheWindow) {
     form->show();
     setLines(fiveLines);
-    click("Label18");
+    click("minimiseLabel");
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(form->lines(), fiveLines);
-    click("Label11");
+    click("closeLabel");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }

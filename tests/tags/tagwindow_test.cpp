@@ -1,7 +1,7 @@
-#include "form2.h"
+#include "tagwindow.h"
 
-#include "clsmp3info.h"
 #include "fakemessagebox.h"
+#include "mp3tagreader.h"
 #include "shape.h"
 #include "tagfiles.h"
 
@@ -17,7 +17,7 @@
 using namespace kovra;
 
 namespace {
-class Form2Test : public ::testing::Test {
+class TagWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -30,12 +30,12 @@ protected:
     void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
     QStringList boxes() {
         QStringList out;
-        for (const char *name : {"sTitle", "sArtist", "sAlbum", "sYear2", "sComment"})
+        for (const char *name : {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"})
             out << edit(name)->text();
         return out;
     }
     void fillBoxes(const QStringList &texts) {
-        const char *names[] = {"sTitle", "sArtist", "sAlbum", "sYear2", "sComment"};
+        const char *names[] = {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"};
         for (int i = 0; i < 5; ++i)
             edit(names[i])->setText(texts.at(i));
     }
@@ -48,14 +48,14 @@ protected:
     QTemporaryDir dir;
     FakeMessageBox messages;
     QString current;
-    QPointer<Form2> form = new Form2([this] { return current; }, messages);
+    QPointer<TagWindow> form = new TagWindow([this] { return current; }, messages);
     const QStringList empty{"", "", "", "", ""};
 
     void TearDown() override { delete form; }
 };
 } // namespace
 
-TEST_F(Form2Test, LaidOutInTwipsWithItsTexts) {
+TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ID\u00b3 Tags"));
     EXPECT_EQ(form->size(), QSize(233, 137));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
@@ -66,24 +66,24 @@ TEST_F(Form2Test, LaidOutInTwipsWithItsTexts) {
         QString text;
     };
     const Case cases[] = {
-        {"Shape1", {0, 0, 233, 137}, {}},
-        {"Title", {8, 0, 185, 17}, QStringLiteral("ID\u00b3 Tags")},
-        {"DragDrop", {0, 0, 201, 17}, ""},
-        {"Label18", {200, 0, 17, 17}, "_"},
-        {"Label11", {216, 0, 17, 17}, "X"},
-        {"Label1", {8, 16, 73, 17}, "Title:"},
-        {"sTitle", {72, 16, 93, 19}, ""},
-        {"LabelSave", {172, 16, 25, 17}, "Save"},
-        {"Label7", {200, 16, 25, 17}, "Load"},
-        {"Label2", {8, 40, 73, 17}, "Artist:"},
-        {"sArtist", {72, 40, 153, 19}, ""},
-        {"Label3", {8, 64, 73, 17}, "Album:"},
-        {"sAlbum", {72, 64, 153, 19}, ""},
-        {"Label4", {8, 88, 73, 17}, "Year:"},
-        {"sYear2", {72, 88, 153, 19}, ""},
-        {"Label5", {8, 112, 73, 17}, "Comments:"},
-        {"sComment", {72, 112, 153, 19}, ""},
-        {"Combo1", {232, 136, 153, 21}, ""},
+        {"frame", {0, 0, 233, 137}, {}},
+        {"headingLabel", {8, 0, 185, 17}, QStringLiteral("ID\u00b3 Tags")},
+        {"dragLabel", {0, 0, 201, 17}, ""},
+        {"minimiseLabel", {200, 0, 17, 17}, "_"},
+        {"closeLabel", {216, 0, 17, 17}, "X"},
+        {"titleCaption", {8, 16, 73, 17}, "Title:"},
+        {"titleBox", {72, 16, 93, 19}, ""},
+        {"saveLabel", {172, 16, 25, 17}, "Save"},
+        {"loadLabel", {200, 16, 25, 17}, "Load"},
+        {"artistCaption", {8, 40, 73, 17}, "Artist:"},
+        {"artistBox", {72, 40, 153, 19}, ""},
+        {"albumCaption", {8, 64, 73, 17}, "Album:"},
+        {"albumBox", {72, 64, 153, 19}, ""},
+        {"yearCaption", {8, 88, 73, 17}, "Year:"},
+        {"yearBox", {72, 88, 153, 19}, ""},
+        {"commentCaption", {8, 112, 73, 17}, "Comments:"},
+        {"commentBox", {72, 112, 153, 19}, ""},
+        {"genreList", {232, 136, 153, 21}, ""},
     };
     for (const Case &c : cases) {
         QWidget *w = child(c.name);
@@ -100,27 +100,27 @@ TEST_F(Form2Test, LaidOutInTwipsWithItsTexts) {
             EXPECT_EQ(box->font().family(), "Times New Roman") << c.name;
         }
     }
-    for (const char *name : {"Label18", "Label11"})
+    for (const char *name : {"minimiseLabel", "closeLabel"})
         EXPECT_TRUE(child<QLabel>(name)->alignment() & Qt::AlignHCenter) << name;
     // "Save" lies on no other control of its row.
-    const QRect save = child("LabelSave")->geometry();
-    EXPECT_FALSE(save.intersects(child("sTitle")->geometry()));
-    EXPECT_FALSE(save.intersects(child("Label7")->geometry()));
+    const QRect save = child("saveLabel")->geometry();
+    EXPECT_FALSE(save.intersects(child("titleBox")->geometry()));
+    EXPECT_FALSE(save.intersects(child("loadLabel")->geometry()));
 
-    auto *shape = child<Shape>("Shape1");
+    auto *shape = child<Shape>("frame");
     EXPECT_EQ(shape->borderColor(), 0x00C00000u);
     EXPECT_EQ(shape->fillColor(), 0x00FF8080u);
     EXPECT_TRUE(shape->fillStyleSolid());
     EXPECT_EQ(form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).first(), shape)
         << "the frame lies behind every other control";
 
-    auto *combo = child<QComboBox>("Combo1");
+    auto *combo = child<QComboBox>("genreList");
     EXPECT_TRUE(combo->isHidden());
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(combo->currentText(), "Combo1");
 }
 
-TEST_F(Form2Test, LoadFillsTheBoxesOrEmptiesThem) {
+TEST_F(TagWindowTest, LoadFillsTheBoxesOrEmptiesThem) {
     struct Case {
         const char *what;
         QString name;
@@ -142,65 +142,65 @@ TEST_F(Form2Test, LoadFillsTheBoxesOrEmptiesThem) {
         if (!c.bytes.isEmpty())
             file(c.name, c.bytes);
         fillBoxes({"x", "x", "x", "x", "x"});
-        click("Label7");
+        click("loadLabel");
         EXPECT_EQ(boxes(), c.want) << c.what;
     }
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-TEST_F(Form2Test, LoadThatCannotReadReportsTheFileAndEmptiesTheBoxes) {
+TEST_F(TagWindowTest, LoadThatCannotReadReportsTheFileAndEmptiesTheBoxes) {
     const QString target = TagFiles::shortReadingFile();
     if (target.isEmpty())
         GTEST_SKIP() << "no file that reads shorter than its size";
     current = dir.filePath("unreadable.mp3");
     ASSERT_TRUE(QFile::link(target, current));
     fillBoxes({"x", "x", "x", "x", "x"});
-    click("Label7");
+    click("loadLabel");
     EXPECT_EQ(boxes(), empty);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages().at(0).prompt.contains(current));
     EXPECT_EQ(messages.messages().at(0).title, "Kovra");
     // Still usable: a good file loads.
     current = file("song.mp3", TagFiles::tag("Song"));
-    click("Label7");
+    click("loadLabel");
     EXPECT_EQ(boxes().first(), "Song");
 }
 
-TEST_F(Form2Test, SaveWritesTheBoxesAndLoadShowsThemAgain) {
+TEST_F(TagWindowTest, SaveWritesTheBoxesAndLoadShowsThemAgain) {
     current = file("song.mp3", TagFiles::audio(2000) + TagFiles::tag("Old", "", "", "", "", 42));
     const QByteArray before = TagFiles::read(current);
     fillBoxes({" New title ", "Artist", QString(31, u'a'), "20245", ""});
-    click("LabelSave");
+    click("saveLabel");
     EXPECT_TRUE(messages.messages().isEmpty());
     const QByteArray after = TagFiles::read(current);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.left(before.size() - 125), before.left(before.size() - 125));
     EXPECT_EQ(static_cast<quint8>(after.back()), 42);
     fillBoxes({"x", "x", "x", "x", "x"});
-    click("Label7");
+    click("loadLabel");
     EXPECT_EQ(boxes(), (QStringList{"New title", "Artist", QString(30, u'a'), "2024", ""}));
 }
 
-TEST_F(Form2Test, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
+TEST_F(TagWindowTest, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
     fillBoxes({"T", "A", "B", "Y", "C"});
-    click("LabelSave");
+    click("saveLabel");
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).prompt, "No file to save to");
 
     current = dir.filePath("missing.mp3");
-    click("LabelSave");
+    click("saveLabel");
     ASSERT_EQ(messages.messages().size(), 2);
     EXPECT_TRUE(messages.messages().at(1).prompt.contains(current));
     EXPECT_FALSE(QFileInfo::exists(current));
     EXPECT_EQ(boxes(), (QStringList{"T", "A", "B", "Y", "C"}));
 }
 
-TEST_F(Form2Test, UnderscoreMinimisesAndXDiscardsTheWindow) {
+TEST_F(TagWindowTest, UnderscoreMinimisesAndXDiscardsTheWindow) {
     form->show();
-    click("Label18");
+    click("minimiseLabel");
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
     ASSERT_TRUE(form);
-    click("Label11");
+    click("closeLabel");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }
@@ -208,7 +208,7 @@ TEST_F(Form2Test, UnderscoreMinimisesAndXDiscardsTheWindow) {
 // "Save" writes only to the file whose tag the boxes show, and only to an
 // MP3: a player that moved on, or a current file that is no MP3, gets one
 // message and no byte changes anywhere.
-TEST_F(Form2Test, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
+TEST_F(TagWindowTest, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
     struct Case {
         const char *what;
         QString at;      // current when the boxes were filled
@@ -240,16 +240,16 @@ TEST_F(Form2Test, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
             before[name] = TagFiles::read(file(name, bytes));
         messages.messages().clear();
         delete form;
-        form = new Form2([this] { return current; }, messages);
+        form = new TagWindow([this] { return current; }, messages);
 
         current = dir.filePath(c.at);
         if (c.viaLoad)
-            click("Label7");
+            click("loadLabel");
         else
             form->show();
         current = dir.filePath(c.then);
         fillBoxes({"New", "Artist", "Album", "2024", "Comment"});
-        click("LabelSave");
+        click("saveLabel");
 
         for (const auto &[name, bytes] : files) {
             const QByteArray after = TagFiles::read(dir.filePath(name));
@@ -275,7 +275,7 @@ TEST_F(Form2Test, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
 // A character with no ID3v1 byte goes in as "?" and the user is told once,
 // after the save; characters cut off by the field's width are not saved and
 // need no word.
-TEST_F(Form2Test, SaveSaysOnceWhenCharactersWentInAsQuestionMarks) {
+TEST_F(TagWindowTest, SaveSaysOnceWhenCharactersWentInAsQuestionMarks) {
     struct Case {
         const char *what;
         QStringList boxes;
@@ -298,7 +298,7 @@ TEST_F(Form2Test, SaveSaysOnceWhenCharactersWentInAsQuestionMarks) {
         current = file("song.mp3", TagFiles::audio(300));
         messages.messages().clear();
         fillBoxes(c.boxes);
-        click("LabelSave");
+        click("saveLabel");
         const QByteArray after = TagFiles::read(current);
         ASSERT_EQ(after.size(), 300 + 128) << c.what;
         EXPECT_EQ(after.mid(300 + 3, 30), TagFiles::field(c.title, 30)) << c.what;

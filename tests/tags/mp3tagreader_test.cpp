@@ -1,4 +1,4 @@
-#include "clsmp3info.h"
+#include "mp3tagreader.h"
 
 #include "tagfiles.h"
 
@@ -12,7 +12,7 @@ struct Fields {
     QString title, artist, album, year, comment, genre;
 };
 
-Fields read(clsMP3Info &r) {
+Fields read(Mp3TagReader &r) {
     return {r.Title(), r.Artist(), r.Album(), r.Year(), r.Comment(), r.Genre()};
 }
 
@@ -29,7 +29,7 @@ const Fields Empty{};
 const Fields Usual{"Song", "Artist", "Album", "1999", "Comment", "17"};
 } // namespace
 
-TEST(clsMP3Info, ReadsTheTagOfFilesThatPassTheCheck) {
+TEST(Mp3TagReader, ReadsTheTagOfFilesThatPassTheCheck) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray song = TagFiles::tag("Song");
@@ -85,7 +85,7 @@ TEST(clsMP3Info, ReadsTheTagOfFilesThatPassTheCheck) {
     for (const Case &c : cases) {
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(TagFiles::write(path, c.bytes)) << c.what;
-        clsMP3Info reader;
+        Mp3TagReader reader;
         QString error;
         EXPECT_TRUE(reader.setFilename(path, &error)) << c.what << ": " << error.toStdString();
         EXPECT_EQ(reader.Filename(), path) << c.what;
@@ -93,7 +93,7 @@ TEST(clsMP3Info, ReadsTheTagOfFilesThatPassTheCheck) {
     }
 }
 
-TEST(clsMP3Info, NamesThatAreNoRegularFileGiveEmptyFieldsWithoutError) {
+TEST(Mp3TagReader, NamesThatAreNoRegularFileGiveEmptyFieldsWithoutError) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.mp3"));
@@ -107,21 +107,21 @@ TEST(clsMP3Info, NamesThatAreNoRegularFileGiveEmptyFieldsWithoutError) {
         dir.filePath("bad") + QChar(0) + ".mp3",
     };
     for (const QString &name : names) {
-        clsMP3Info reader;
+        Mp3TagReader reader;
         EXPECT_TRUE(reader.setFilename(name)) << name.toStdString();
         EXPECT_EQ(reader.Filename(), name);
         expectFields(read(reader), Empty, "not a file");
     }
 }
 
-TEST(clsMP3Info, EachFilenameWriteStartsFromEmptyFields) {
+TEST(Mp3TagReader, EachFilenameWriteStartsFromEmptyFields) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString tagged = dir.filePath("a.mp3");
     const QString untagged = dir.filePath("b.mp3");
     ASSERT_TRUE(TagFiles::write(tagged, TagFiles::tag("Song")));
     ASSERT_TRUE(TagFiles::write(untagged, TagFiles::audio(500)));
-    clsMP3Info reader;
+    Mp3TagReader reader;
     expectFields(read(reader), Empty, "new reader");
     reader.setFilename(tagged);
     expectFields(read(reader), Usual, "first");
@@ -133,7 +133,7 @@ TEST(clsMP3Info, EachFilenameWriteStartsFromEmptyFields) {
     expectFields(read(reader), Empty, "third");
 }
 
-TEST(clsMP3Info, AFailingReadAfterTheCheckIsReportedWithEmptyFields) {
+TEST(Mp3TagReader, AFailingReadAfterTheCheckIsReportedWithEmptyFields) {
     const QString target = TagFiles::shortReadingFile();
     if (target.isEmpty())
         GTEST_SKIP() << "no file that reads shorter than its size";
@@ -141,7 +141,7 @@ TEST(clsMP3Info, AFailingReadAfterTheCheckIsReportedWithEmptyFields) {
     ASSERT_TRUE(dir.isValid());
     const QString link = dir.filePath("unreadable.mp3");
     ASSERT_TRUE(QFile::link(target, link));
-    clsMP3Info reader;
+    Mp3TagReader reader;
     reader.setFilename(dir.filePath("missing.mp3"));
     QString error;
     EXPECT_FALSE(reader.setFilename(link, &error));
@@ -150,7 +150,7 @@ TEST(clsMP3Info, AFailingReadAfterTheCheckIsReportedWithEmptyFields) {
     expectFields(read(reader), Empty, "failed read");
 }
 
-TEST(clsMP3Info, TrimRemovesOnlySpaces) {
+TEST(Mp3TagReader, TrimRemovesOnlySpaces) {
     struct Case {
         QString in, out;
     };
@@ -162,5 +162,5 @@ TEST(clsMP3Info, TrimRemovesOnlySpaces) {
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(clsMP3Info::trimSpaces(c.in), c.out);
+        EXPECT_EQ(Mp3TagReader::trimSpaces(c.in), c.out);
 }

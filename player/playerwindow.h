@@ -23,8 +23,8 @@ namespace kovra {
 class ClickLabel;
 class CurrentSongTags;
 class DragLabel;
-class Form2;
-class Form3;
+class TagWindow;
+class PlaylistEditor;
 class KnobSeek;
 class Line;
 class Remembering;
@@ -34,22 +34,22 @@ class Shape;
 // Kovra's player window: a borderless window whose face and outline come
 // from the skin picture, with transparent labels on it as buttons, the
 // volume bar, the position knob and the three timers that follow playback.
-class Form1 : public QWidget {
+class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(Bindings &bindings, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit PlayerWindow(Bindings &bindings, QWidget *parent = nullptr);
+    ~PlayerWindow() override;
 
     // The current file: the file name of the Open dialog, its one record.
     QString currentFile() const;
     Bindings &bindings() { return m_bindings; }
     // The tag window, made hidden when there is none and `create` is set.
-    Form2 *form2(bool create = true);
+    TagWindow *tagWindow(bool create = true);
     // The playlist editor, made hidden when there is none and `create` is set.
-    Form3 *form3(bool create = true);
-    MediaPlayer &mp3p() { return *m_mp3p; }
-    CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
-    CommonDialog &so() { return *m_so; }
+    PlaylistEditor *playlistEditor(bool create = true);
+    MediaPlayer &mediaPlayer() { return *m_mediaPlayer; }
+    CommonDialog &openDialog() { return *m_openDialog; }
+    CommonDialog &skinDialog() { return *m_skinDialog; }
     // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
     // the window or opened by the desktop): it becomes the current file.
     void openFile(const QString &path);
@@ -74,7 +74,7 @@ public:
     // tick it follows.
     QWidget *statusDisplay() const;
     QWidget *counterDisplay() const;
-    QTimer *statusTimer() const { return Timer2; }
+    QTimer *statusTimer() const { return m_statusTimer; }
 
     // Puts a new picture on the face, then takes its size and its outline.
     void setSkinPicture(const QImage &picture);
@@ -104,34 +104,34 @@ public:
     static QImage builtInPicture();
 
 public slots:
-    void Label1_Click();   // Open
-    void Label4_Click();   // Play
-    void Label3_Click();   // Resume
-    void Label2_Click();   // Pause
-    void Label5_Click();   // Stop
-    void Label8_Click();   // loop toggle
-    void Label18_Click();  // minimise
-    void Question_Click(); // about box
-    void Label11_Click();  // exit
-    void Label6_Click();   // exit, on the version label
-    void Label15_Click();  // ID3 Tags
-    void Label19_Click();  // Playlist Editor
-    void Label20_Click();  // Skin
+    void open();               // Open
+    void play();               // Play
+    void resume();             // Resume
+    void pause();              // Pause
+    void stop();               // Stop
+    void toggleLoop();         // loop toggle
+    void minimise();           // minimise
+    void showAbout();          // about box
+    void quit();               // exit
+    void quitFromVersion();    // exit, on the version label
+    void showTags();           // ID3 Tags
+    void showPlaylistEditor(); // Playlist Editor
+    void loadSkin();           // Skin
 
     // The volume bar's events; each sends the volume.
-    void HScroll1_Change();
-    void HScroll1_Scroll();
-    void HScroll1_GotFocus();
-    void HScroll1_LostFocus();
-    void HScroll1_KeyDown();
-    void HScroll1_KeyPress();
-    void HScroll1_KeyUp();
-    void HScroll1_DragDrop();
-    void HScroll1_DragOver();
+    void onVolumeChange();
+    void onVolumeScroll();
+    void onVolumeFocusIn();
+    void onVolumeFocusOut();
+    void onVolumeKeyDown();
+    void onVolumeKeyPress();
+    void onVolumeKeyUp();
+    void onVolumeDragDrop();
+    void onVolumeDragOver();
 
-    void Timer1_Timer(); // position tick
-    void Timer2_Timer(); // status tick
-    void Timer3_Timer(); // tag tick
+    void onPositionTick(); // position tick
+    void onStatusTick();   // status tick
+    void onTagTick();      // tag tick
 
     // Within an opened playlist: the entry after (before) the current one
     // that can be played; it plays if the window was playing, and waits at
@@ -151,70 +151,70 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void Form_Load();
+    void takeFirstShape();
     void buildFace();
     void buildHiddenMembers();
     void startTimers();
     void applyRegion();
     void sendVolume();
-    void play();
+    void startPlayback();
     void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
     SkinLoader::Target skinTarget();
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
-    std::unique_ptr<MediaPlayer> m_mp3p;
-    std::unique_ptr<CommonDialog> m_CommonDialog1; // Open dialog; its file name is the current file
-    std::unique_ptr<CommonDialog> m_so;            // skin-open dialog
+    std::unique_ptr<MediaPlayer> m_mediaPlayer;
+    std::unique_ptr<CommonDialog> m_openDialog; // Open dialog; its file name is the current file
+    std::unique_ptr<CommonDialog> m_skinDialog; // skin-open dialog
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
-    QPointer<Form2> m_form2;                   // gone once its "X" discarded it
-    QPointer<Form3> m_form3;                   // likewise
+    QPointer<TagWindow> m_tagWindow;           // gone once its "X" discarded it
+    QPointer<PlaylistEditor> m_playlistEditor; // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
 
-    PictureBox *picMainSkin = nullptr;
-    QLabel *Label16 = nullptr; // title "Kovra"
-    DragLabel *DragDrop = nullptr;
-    ClickLabel *Label18 = nullptr; // "_"
-    ClickLabel *Question = nullptr;
-    ClickLabel *Label11 = nullptr;   // "X"
-    ClickLabel *Label6 = nullptr;    // version "2.2b"
-    ClickLabel *Label1 = nullptr;    // "Open"
-    ClickLabel *Label4 = nullptr;    // "Play"
-    ClickLabel *Label5 = nullptr;    // "Stop"
-    ClickLabel *Label2 = nullptr;    // "Pause"
-    ClickLabel *Label3 = nullptr;    // "Resume"
-    ClickLabel *Label8 = nullptr;    // loop state, "No Loop" / "Loop"
-    ClickLabel *Label15 = nullptr;   // "ID3 Tags"
-    Shape *Shape1 = nullptr;         // frame round the volume and play time
-    QLabel *Label12 = nullptr;       // "V O L U M E"
-    Line *Line1 = nullptr;           // knob track
-    Line *Line2 = nullptr;           // line under the track
-    QLabel *Label10 = nullptr;       // "P L A Y T I M E"
-    QLabel *Label17 = nullptr;       // seconds counter
-    ClickLabel *Label20 = nullptr;   // "Skin"
-    ClickLabel *Label19 = nullptr;   // "Playlist Editor"
-    QLabel *Label9 = nullptr;        // status text
-    QScrollBar *HScroll1 = nullptr;  // volume, -50 to -1
-    QPushButton *Command1 = nullptr; // position knob
+    PictureBox *m_face = nullptr;
+    QLabel *m_titleLabel = nullptr; // title "Kovra"
+    DragLabel *m_dragLabel = nullptr;
+    ClickLabel *m_minimiseLabel = nullptr; // "_"
+    ClickLabel *m_aboutLabel = nullptr;
+    ClickLabel *m_exitLabel = nullptr;     // "X"
+    ClickLabel *m_versionLabel = nullptr;  // version "2.2b"
+    ClickLabel *m_openLabel = nullptr;     // "Open"
+    ClickLabel *m_playLabel = nullptr;     // "Play"
+    ClickLabel *m_stopLabel = nullptr;     // "Stop"
+    ClickLabel *m_pauseLabel = nullptr;    // "Pause"
+    ClickLabel *m_resumeLabel = nullptr;   // "Resume"
+    ClickLabel *m_loopLabel = nullptr;     // loop state, "No Loop" / "Loop"
+    ClickLabel *m_tagsLabel = nullptr;     // "ID3 Tags"
+    Shape *m_displayFrame = nullptr;       // frame round the volume and play time
+    QLabel *m_volumeCaption = nullptr;     // "V O L U M E"
+    Line *m_knobTrack = nullptr;           // knob track
+    Line *m_knobTrackShadow = nullptr;     // line under the track
+    QLabel *m_playTimeCaption = nullptr;   // "P L A Y T I M E"
+    QLabel *m_counterLabel = nullptr;      // seconds counter
+    ClickLabel *m_skinLabel = nullptr;     // "Skin"
+    ClickLabel *m_playlistLabel = nullptr; // "Playlist Editor"
+    QLabel *m_statusLabel = nullptr;       // status text
+    QScrollBar *m_volumeBar = nullptr;     // volume, -50 to -1
+    QPushButton *m_positionKnob = nullptr; // position knob
 
-    QLabel *Label7 = nullptr;  // hidden: the counter text before Label17 shows it
-    QLabel *Label13 = nullptr; // hidden "File Size"
+    QLabel *m_counterBuffer = nullptr; // hidden: the counter text before m_counterLabel shows it
+    QLabel *m_fileSizeLabel = nullptr; // hidden "File Size"
     QLineEdit *txtTitle = nullptr;
     QLineEdit *txtArtist = nullptr;
     QLineEdit *txtAlbum = nullptr;
     QLineEdit *txtYear = nullptr;
     QLineEdit *txtComment = nullptr;
     QLineEdit *txtGenreCode = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QPlainTextEdit *READER = nullptr; // skin file buffer
+    QComboBox *m_genreList = nullptr;
+    QPlainTextEdit *m_skinBuffer = nullptr; // skin file buffer
 
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
+    QTimer *m_positionTimer = nullptr;
+    QTimer *m_statusTimer = nullptr;
+    QTimer *m_tagTimer = nullptr;
 };
 
 } // namespace kovra

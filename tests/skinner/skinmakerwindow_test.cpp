@@ -1,7 +1,7 @@
 #include "fakedialogbindings.h"
-#include "form1.h"
 #include "shape.h"
 #include "skinfileio.h"
+#include "skinmakerwindow.h"
 #include "statefield.h"
 
 #include <QDir>
@@ -46,27 +46,27 @@ protected:
             flags += button(n)->isEnabled() ? '1' : '0';
         return flags;
     }
-    Shape *shape() { return form.findChild<Shape *>("Shape1"); }
+    Shape *shape() { return form.findChild<Shape *>("preview"); }
     QColor fill() { return shape()->fillColor(); }
     QColor word() {
-        return form.findChild<QLabel *>("Label1")->palette().color(QPalette::WindowText);
+        return form.findChild<QLabel *>("previewLabel")->palette().color(QPalette::WindowText);
     }
     // Colours and picture, then Compile.
     void compile(quint32 back, quint32 fore, const QString &picture) {
-        fake.dialog("b").answers = {Answer::colour(back)};
-        fake.dialog("f").answers = {Answer::colour(fore)};
-        fake.dialog("p").answers = {Answer::file(picture)};
-        form.Command1_Click();
-        form.Command2_Click();
-        form.Command3_Click();
-        form.Command4_Click();
+        fake.dialog("backColourDialog").answers = {Answer::colour(back)};
+        fake.dialog("foreColourDialog").answers = {Answer::colour(fore)};
+        fake.dialog("pictureDialog").answers = {Answer::file(picture)};
+        form.pickBackColour();
+        form.pickForeColour();
+        form.pickPicture();
+        form.compile();
     }
     QStringList filesIn(const QTemporaryDir &dir) {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
     FakeDialogBindings fake;
-    Form1 form;
+    SkinMakerWindow form;
 };
 
 } // namespace
@@ -89,33 +89,33 @@ TEST_F(SkinMaker, StartsWithItsDesign) {
     }
     EXPECT_EQ(enabled(), "10000");
     EXPECT_EQ(shape()->geometry(), QRect(112, 56, 83, 17));
-    EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "Preview");
-    EXPECT_EQ(form.findChild<QLabel *>("Label1")->geometry(), shape()->geometry());
+    EXPECT_EQ(form.findChild<QLabel *>("previewLabel")->text(), "Preview");
+    EXPECT_EQ(form.findChild<QLabel *>("previewLabel")->geometry(), shape()->geometry());
     EXPECT_EQ((QStringList{text(1), text(2), text(3), text(4)}),
               (QStringList{"Text1", "Text1", "Text1", "Text4"}));
-    form.Timer1_Timer();
+    form.updatePreview();
     EXPECT_EQ(fill(), QColor(Qt::black));
     EXPECT_EQ(shape()->fillStyle(), Shape::FillStyle::Solid);
     EXPECT_EQ(word(), QColor(Qt::black));
-    auto *timer = form.findChild<QTimer *>("Timer1");
+    auto *timer = form.findChild<QTimer *>("previewTimer");
     ASSERT_TRUE(timer);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 100);
-    EXPECT_EQ(fake.dialog("sa").shows.size(), 0);
+    EXPECT_EQ(fake.dialog("saveDialog").shows.size(), 0);
 }
 
 TEST_F(SkinMaker, ButtonsEnableInOrderAndStayEnabled) {
-    fake.dialog("p").answers = {Answer::cancel(), Answer::file("/pics/wood.bmp")};
+    fake.dialog("pictureDialog").answers = {Answer::cancel(), Answer::file("/pics/wood.bmp")};
     const struct {
-        void (Form1::*click)();
+        void (SkinMakerWindow::*click)();
         const char *after;
     } steps[] = {
-        {&Form1::Command1_Click, "11000"}, // cancelled: black taken
-        {&Form1::Command2_Click, "11100"}, // cancelled too
-        {&Form1::Command3_Click, "11100"}, // cancelled picture: nothing
-        {&Form1::Command3_Click, "11110"}, {&Form1::Command4_Click, "11111"},
-        {&Form1::Command1_Click, "11111"}, // earlier buttons reset nothing
-        {&Form1::Command3_Click, "11111"},
+        {&SkinMakerWindow::pickBackColour, "11000"}, // cancelled: black taken
+        {&SkinMakerWindow::pickForeColour, "11100"}, // cancelled too
+        {&SkinMakerWindow::pickPicture, "11100"},    // cancelled picture: nothing
+        {&SkinMakerWindow::pickPicture, "11110"},    {&SkinMakerWindow::compile, "11111"},
+        {&SkinMakerWindow::pickBackColour, "11111"}, // earlier buttons reset nothing
+        {&SkinMakerWindow::pickPicture, "11111"},
     };
     for (const auto &s : steps) {
         (form.*s.click)();
@@ -126,32 +126,33 @@ TEST_F(SkinMaker, ButtonsEnableInOrderAndStayEnabled) {
 }
 
 TEST_F(SkinMaker, ClickingTheButtonsRunsTheirHandlers) {
-    fake.dialog("b").answers = {Answer::colour(0x0000FF)};
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x0000FF)};
     button(1)->click();
     EXPECT_EQ(text(1), "&H00000FF&");
     EXPECT_TRUE(button(2)->isEnabled());
 }
 
 TEST_F(SkinMaker, CancelledColourDialogKeepsTheDialogsPreviousColour) {
-    fake.dialog("b").answers = {Answer::colour(0x80FF00), Answer::cancel()};
-    fake.dialog("f").answers = {Answer::colour(0xABCDEF), Answer::cancel()};
-    form.Command1_Click();
-    form.Command2_Click();
-    form.Command1_Click();
-    form.Command2_Click();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x80FF00), Answer::cancel()};
+    fake.dialog("foreColourDialog").answers = {Answer::colour(0xABCDEF), Answer::cancel()};
+    form.pickBackColour();
+    form.pickForeColour();
+    form.pickBackColour();
+    form.pickForeColour();
     EXPECT_EQ(text(1), "&H080FF00&");
     EXPECT_EQ(text(2), "&H0ABCDEF&");
-    EXPECT_EQ(fake.dialog("b").shows.value(1).offeredColor, 0x80FF00u);
+    EXPECT_EQ(fake.dialog("backColourDialog").shows.value(1).offeredColor, 0x80FF00u);
 }
 
 TEST_F(SkinMaker, PictureDialogTakesTheBareNameAndSetsItsFilterEachTime) {
-    fake.dialog("p").answers = {Answer::file("/home/me/My Skins/dark wood.gif"), Answer::cancel()};
-    form.Command3_Click();
+    fake.dialog("pictureDialog").answers = {Answer::file("/home/me/My Skins/dark wood.gif"),
+                                            Answer::cancel()};
+    form.pickPicture();
     EXPECT_EQ(text(3), "dark wood.gif");
-    form.Command3_Click();
+    form.pickPicture();
     EXPECT_EQ(text(3), "dark wood.gif"); // the cancel changed nothing
-    ASSERT_EQ(fake.dialog("p").shows.size(), 2);
-    for (const auto &show : fake.dialog("p").shows) {
+    ASSERT_EQ(fake.dialog("pictureDialog").shows.size(), 2);
+    for (const auto &show : fake.dialog("pictureDialog").shows) {
         EXPECT_EQ(show.kind, "open");
         EXPECT_EQ(show.nameFilters, PictureFilters);
     }
@@ -163,14 +164,14 @@ TEST_F(SkinMaker, CompileComposesForegroundFirst) {
 }
 
 TEST_F(SkinMaker, PreviewFollowsTheChosenColours) {
-    fake.dialog("b").answers = {Answer::colour(0x0000FF)}; // red
-    fake.dialog("f").answers = {Answer::colour(0xFF0000)}; // blue
-    form.Command1_Click();
-    form.Timer1_Timer();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x0000FF)}; // red
+    fake.dialog("foreColourDialog").answers = {Answer::colour(0xFF0000)}; // blue
+    form.pickBackColour();
+    form.updatePreview();
     EXPECT_EQ(fill(), QColor(255, 0, 0));
     EXPECT_EQ(word(), QColor(Qt::black)); // no foreground yet
-    form.Command2_Click();
-    form.Timer1_Timer();
+    form.pickForeColour();
+    form.updatePreview();
     EXPECT_EQ(word(), QColor(0, 0, 255));
 
     // What the window paints: the fill inside the border.
@@ -180,34 +181,34 @@ TEST_F(SkinMaker, PreviewFollowsTheChosenColours) {
 
 TEST_F(SkinMaker, PreviewShowsBlackWhileAColourDialogIsOpen) {
     QList<QColor> seen;
-    fake.dialog("b").answers = {Answer::colour(0x00FF00), Answer::colour(0x0000FF)};
-    fake.dialog("f").answers = {Answer::colour(0x00FF00)};
-    form.Command1_Click();
-    form.Command2_Click();
-    form.Timer1_Timer();
-    fake.dialog("b").whileShown = [&] {
-        form.Timer1_Timer();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x00FF00), Answer::colour(0x0000FF)};
+    fake.dialog("foreColourDialog").answers = {Answer::colour(0x00FF00)};
+    form.pickBackColour();
+    form.pickForeColour();
+    form.updatePreview();
+    fake.dialog("backColourDialog").whileShown = [&] {
+        form.updatePreview();
         seen << fill();
     };
-    fake.dialog("f").whileShown = [&] {
-        form.Timer1_Timer();
+    fake.dialog("foreColourDialog").whileShown = [&] {
+        form.updatePreview();
         seen << word();
     };
-    form.Command1_Click();
-    fake.dialog("f").answers = {Answer::cancel()};
-    form.Command2_Click();
+    form.pickBackColour();
+    fake.dialog("foreColourDialog").answers = {Answer::cancel()};
+    form.pickForeColour();
     EXPECT_EQ(seen, (QList<QColor>{Qt::black, Qt::black}));
-    form.Timer1_Timer();
+    form.updatePreview();
     EXPECT_EQ(fill(), QColor(255, 0, 0));
     EXPECT_EQ(word(), QColor(0, 255, 0)); // the cancelled dialog's previous colour
 }
 
 TEST_F(SkinMaker, PreviewSkipsEachColourItCannotShow) {
-    fake.dialog("b").answers = {Answer::colour(0x0000FF)};
-    fake.dialog("f").answers = {Answer::colour(0x00FF00)};
-    form.Command1_Click();
-    form.Command2_Click();
-    form.Timer1_Timer();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x0000FF)};
+    fake.dialog("foreColourDialog").answers = {Answer::colour(0x00FF00)};
+    form.pickBackColour();
+    form.pickForeColour();
+    form.updatePreview();
     const struct {
         QString back, fore;
         QColor fill, word;
@@ -220,7 +221,7 @@ TEST_F(SkinMaker, PreviewSkipsEachColourItCannotShow) {
     for (const auto &c : cases) {
         setText(1, c.back);
         setText(2, c.fore);
-        form.Timer1_Timer();
+        form.updatePreview();
         EXPECT_EQ(fill(), c.fill) << c.back.toStdString();
         EXPECT_EQ(word(), c.word) << c.fore.toStdString();
     }
@@ -230,19 +231,20 @@ TEST_F(SkinMaker, SavesTheLastCompileAsTyped) {
     QTemporaryDir dir;
     compile(0xFFFFFF, 0x0000FF, "/skins/my wood.bmp");
     const QByteArray expected = "&H00000FF&\r\n&H0FFFFFF&\r\nmy wood.bmp\r\n";
-    fake.dialog("sa").answers = {Answer::file(dir.filePath("first.kvs")),
-                                 Answer::file(dir.filePath("second"))};
-    form.Command5_Click();
-    fake.dialog("b").answers = {Answer::colour(0x123456)}; // not compiled: not saved
-    form.Command1_Click();
-    form.Command5_Click();
+    fake.dialog("saveDialog").answers = {Answer::file(dir.filePath("first.kvs")),
+                                         Answer::file(dir.filePath("second"))};
+    form.saveAs();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x123456)}; // not compiled: not saved
+    form.pickBackColour();
+    form.saveAs();
     EXPECT_EQ(filesIn(dir), (QStringList{"first.kvs", "second"}));
     EXPECT_EQ(contents(dir.filePath("first.kvs")), expected);
     EXPECT_EQ(contents(dir.filePath("second")), expected);
-    ASSERT_EQ(fake.dialog("sa").shows.size(), 2);
-    EXPECT_EQ(fake.dialog("sa").shows[0].kind, "save");
-    EXPECT_EQ(fake.dialog("sa").shows[0].nameFilters, QStringList{"Kovra Skin Files (*.kvs)"});
-    EXPECT_EQ(fake.dialog("sa").shows[1].offeredFileName, dir.filePath("first.kvs"));
+    ASSERT_EQ(fake.dialog("saveDialog").shows.size(), 2);
+    EXPECT_EQ(fake.dialog("saveDialog").shows[0].kind, "save");
+    EXPECT_EQ(fake.dialog("saveDialog").shows[0].nameFilters,
+              QStringList{"Kovra Skin Files (*.kvs)"});
+    EXPECT_EQ(fake.dialog("saveDialog").shows[1].offeredFileName, dir.filePath("first.kvs"));
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 
     // What the player reads from it.
@@ -256,14 +258,14 @@ TEST_F(SkinMaker, SavesTheLastCompileAsTyped) {
 TEST_F(SkinMaker, CancelledSaveWritesNothing) {
     QTemporaryDir dir;
     compile(0, 0, "/a.bmp");
-    fake.dialog("sa").answers = {Answer::file(dir.filePath("a.kvs")), Answer::cancel()};
-    form.Command5_Click();
+    fake.dialog("saveDialog").answers = {Answer::file(dir.filePath("a.kvs")), Answer::cancel()};
+    form.saveAs();
     const QByteArray saved = contents(dir.filePath("a.kvs"));
-    form.Command4_Click();
-    fake.dialog("b").answers = {Answer::colour(0xFFFFFF)};
-    form.Command1_Click();
-    form.Command4_Click(); // a new skin text, which the cancel must not write
-    form.Command5_Click();
+    form.compile();
+    fake.dialog("backColourDialog").answers = {Answer::colour(0xFFFFFF)};
+    form.pickBackColour();
+    form.compile(); // a new skin text, which the cancel must not write
+    form.saveAs();
     EXPECT_EQ(contents(dir.filePath("a.kvs")), saved);
     EXPECT_EQ(filesIn(dir), QStringList{"a.kvs"});
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -284,8 +286,8 @@ TEST_F(SkinMaker, FailedSaveSaysWhyAndKeepsFilesAndWindow) {
     for (const QString &target : targets) {
         SCOPED_TRACE(target.toStdString());
         fake.messages().messages().clear();
-        fake.dialog("sa").answers = {Answer::file(target)};
-        form.Command5_Click();
+        fake.dialog("saveDialog").answers = {Answer::file(target)};
+        form.saveAs();
         ASSERT_EQ(fake.messages().messages().size(), 1);
         const auto message = fake.messages().messages().first();
         EXPECT_TRUE(message.prompt.contains(target)) << message.prompt.toStdString();

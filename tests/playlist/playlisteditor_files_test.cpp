@@ -1,5 +1,5 @@
 // Load and Save of the playlist editor on the fake dialogs, with real files.
-#include "form3fixture.h"
+#include "playlisteditorfixture.h"
 
 using Answer = FakeCommonDialog::Answer;
 
@@ -8,7 +8,7 @@ const QStringList fiveLines{"#EXTM3U", "#EXTINF:215,Intro", "/m/a.mp3", "#EXTINF
                             "/m/b.mp3"};
 } // namespace
 
-TEST_F(Form3Fixture, LoadReplacesTheListByTheFileLines) {
+TEST_F(PlaylistEditorFixture, LoadReplacesTheListByTheFileLines) {
     const struct {
         const char *name;
         QByteArray bytes;
@@ -35,7 +35,7 @@ TEST_F(Form3Fixture, LoadReplacesTheListByTheFileLines) {
         ASSERT_TRUE(PlaylistFiles::write(path(c.name), c.bytes));
         setLines(fiveLines);
         common1().answers.push_back(Answer::file(path(c.name)));
-        click("Label7");
+        click("loadLabel");
         EXPECT_EQ(form->lines(), c.lines) << c.name;
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -46,34 +46,34 @@ TEST_F(Form3Fixture, LoadReplacesTheListByTheFileLines) {
     EXPECT_EQ(common1().shows.last().offeredFileName, "");
 }
 
-TEST_F(Form3Fixture, ALoadedListWithoutHeaderLoadsWholeButRefusesSongs) {
+TEST_F(PlaylistEditorFixture, ALoadedListWithoutHeaderLoadsWholeButRefusesSongs) {
     ASSERT_TRUE(PlaylistFiles::write(path("plain.m3u"), "/m/a.mp3\r\n/m/b.mp3\r\n#EXTM3U\r\n"));
     common1().answers.push_back(Answer::file(path("plain.m3u")));
-    click("Label7");
+    click("loadLabel");
     EXPECT_EQ(form->lines(), (QStringList{"/m/a.mp3", "/m/b.mp3", "#EXTM3U"}));
-    click("Label1");
+    click("addSongLabel");
     EXPECT_EQ(prompts(), QStringList{"Please Make A New Playlist First"});
 }
 
-TEST_F(Form3Fixture, LoadOfAHundredThousandLines) {
+TEST_F(PlaylistEditorFixture, LoadOfAHundredThousandLines) {
     QStringList lines{"#EXTM3U"};
     for (int i = 1; i < 100000; ++i)
         lines << (i % 2 ? QString("#EXTINF:%1,Song %1").arg(i) : QString("/m/%1.mp3").arg(i));
     QByteArray bytes = lines.join("\r\n").toUtf8() + "\r\n";
     ASSERT_TRUE(PlaylistFiles::write(path("big.m3u"), bytes));
     common1().answers.push_back(Answer::file(path("big.m3u")));
-    click("Label7");
+    click("loadLabel");
     ASSERT_EQ(list()->count(), 100000);
     EXPECT_EQ(form->lines(), lines);
     // Rows past 32767 are rows like any other.
     select(40000);
-    click("Label4");
+    click("removeSongLabel");
     lines.remove(39999, 2);
     EXPECT_EQ(form->lines(), lines);
 }
 
 // A cancelled or failed Load keeps the list the user had.
-TEST_F(Form3Fixture, ACancelledOrFailedLoadKeepsTheList) {
+TEST_F(PlaylistEditorFixture, ACancelledOrFailedLoadKeepsTheList) {
     ASSERT_TRUE(QDir().mkpath(path("folder.m3u")));
     const struct {
         const char *name;
@@ -90,7 +90,7 @@ TEST_F(Form3Fixture, ACancelledOrFailedLoadKeepsTheList) {
         setLines(fiveLines);
         select(3);
         common1().answers.push_back(c.file.isEmpty() ? Answer::cancel() : Answer::file(c.file));
-        click("Label7");
+        click("loadLabel");
         EXPECT_EQ(form->lines(), fiveLines) << c.name;
         EXPECT_EQ(list()->currentRow(), 3) << c.name;
         if (c.file.isEmpty()) {
@@ -104,7 +104,7 @@ TEST_F(Form3Fixture, ACancelledOrFailedLoadKeepsTheList) {
     }
 }
 
-TEST_F(Form3Fixture, SaveWritesEveryLineWithCrLf) {
+TEST_F(PlaylistEditorFixture, SaveWritesEveryLineWithCrLf) {
     const struct {
         const char *name;
         QStringList lines;
@@ -119,13 +119,13 @@ TEST_F(Form3Fixture, SaveWritesEveryLineWithCrLf) {
     for (const auto &c : cases) {
         setLines(c.lines);
         common1().answers.push_back(Answer::file(path(c.name)));
-        click("Label2");
+        click("saveLabel");
         EXPECT_EQ(PlaylistFiles::read(path(c.name)), c.bytes) << c.name;
     }
     // Saving over a longer file leaves nothing of it behind.
     setLines({"#EXTM3U"});
     common1().answers.push_back(Answer::file(path("five.m3u")));
-    click("Label2");
+    click("saveLabel");
     EXPECT_EQ(PlaylistFiles::read(path("five.m3u")), "#EXTM3U\r\n");
 
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -136,26 +136,26 @@ TEST_F(Form3Fixture, SaveWritesEveryLineWithCrLf) {
     }
 }
 
-TEST_F(Form3Fixture, SaveThenLoadGivesTheSameList) {
+TEST_F(PlaylistEditorFixture, SaveThenLoadGivesTheSameList) {
     const QStringList lines{"#EXTM3U", "#EXTINF:0,", "  lead", "", u8"/ü/ß ñ.mp3", "#EXTINF:9,a,b"};
     setLines(lines);
     common1().answers.push_back(Answer::file(path("round.m3u")));
-    click("Label2");
+    click("saveLabel");
     setLines({"other"});
     common1().answers.push_back(Answer::file(path("round.m3u")));
-    click("Label7");
+    click("loadLabel");
     EXPECT_EQ(form->lines(), lines);
 }
 
-TEST_F(Form3Fixture, ACancelledSaveWritesNothing) {
+TEST_F(PlaylistEditorFixture, ACancelledSaveWritesNothing) {
     setLines(fiveLines);
-    click("Label2");
+    click("saveLabel");
     EXPECT_EQ(common1().shows.size(), 1);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
-TEST_F(Form3Fixture, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+TEST_F(PlaylistEditorFixture, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(QDir().mkpath(path("folder.m3u")));
     const struct {
         const char *name;
@@ -168,7 +168,7 @@ TEST_F(Form3Fixture, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     for (const auto &c : cases) {
         fake.messages().messages().clear();
         common1().answers.push_back(Answer::file(c.file));
-        click("Label2");
+        click("saveLabel");
         ASSERT_EQ(fake.messages().messages().size(), 1) << c.name;
         EXPECT_TRUE(fake.messages().messages().at(0).prompt.contains(c.file)) << c.name;
         EXPECT_EQ(form->lines(), fiveLines);
