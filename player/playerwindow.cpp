@@ -494,9 +494,66 @@ bool PlayerWindow::loadSkinFile(const QString &path) {
     return true;
 }
 
+QWidget *PlayerWindow::skinPart(SkinPart part) const {
+    switch (part) {
+    case SkinPart::OpenLabel:
+        return m_openLabel;
+    case SkinPart::PauseLabel:
+        return m_pauseLabel;
+    case SkinPart::ResumeLabel:
+        return m_resumeLabel;
+    case SkinPart::PlayLabel:
+        return m_playLabel;
+    case SkinPart::StopLabel:
+        return m_stopLabel;
+    case SkinPart::VersionLabel:
+        return m_versionLabel;
+    case SkinPart::CounterBuffer:
+        return m_counterBuffer;
+    case SkinPart::LoopLabel:
+        return m_loopLabel;
+    case SkinPart::StatusLabel:
+        return m_statusLabel;
+    case SkinPart::PlayTimeCaption:
+        return m_playTimeCaption;
+    case SkinPart::ExitLabel:
+        return m_exitLabel;
+    case SkinPart::VolumeCaption:
+        return m_volumeCaption;
+    case SkinPart::FileSizeLabel:
+        return m_fileSizeLabel;
+    case SkinPart::TagsLabel:
+        return m_tagsLabel;
+    case SkinPart::TitleLabel:
+        return m_titleLabel;
+    case SkinPart::CounterLabel:
+        return m_counterLabel;
+    case SkinPart::MinimiseLabel:
+        return m_minimiseLabel;
+    case SkinPart::PlaylistLabel:
+        return m_playlistLabel;
+    case SkinPart::SkinLabel:
+        return m_skinLabel;
+    case SkinPart::AboutLabel:
+        return m_aboutLabel;
+    case SkinPart::DragLabel:
+        return m_dragLabel;
+    case SkinPart::PositionKnob:
+        return m_positionKnob;
+    case SkinPart::KnobTrack:
+        return m_knobTrack;
+    case SkinPart::KnobTrackShadow:
+        return m_knobTrackShadow;
+    case SkinPart::DisplayFrame:
+        return m_displayFrame;
+    default:
+        return nullptr;
+    }
+}
+
 SkinLoader::Target PlayerWindow::skinTarget() {
     return {*m_skinDialog, [this] { m_skinBuffer->clear(); },
-            [this](SkinLoader::Window w) -> QWidget * {
+            [this](SkinLoader::Window w) -> SkinnedWindow * {
                 switch (w) {
                 case SkinLoader::Window::Player:
                     return this;

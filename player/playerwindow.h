@@ -2,6 +2,7 @@
 
 #include "bindings.h"
 #include "skinloader.h"
+#include "skinpart.h"
 
 #include <QImage>
 #include <QPointer>
@@ -34,7 +35,7 @@ class Shape;
 // Kovra's player window: a borderless window whose face and outline come
 // from the skin picture, with transparent labels on it as buttons, the
 // volume bar, the position knob and the three timers that follow playback.
-class PlayerWindow : public QWidget {
+class PlayerWindow : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
     explicit PlayerWindow(Bindings &bindings, QWidget *parent = nullptr);
@@ -99,6 +100,8 @@ public:
     // labels and a few more. A new one each time; it deletes itself once
     // closed.
     class QMenu *contextMenu();
+
+    QWidget *skinPart(SkinPart part) const override;
 
     // The picture the window starts with.
     static QImage builtInPicture();

@@ -251,4 +251,31 @@ void PlaylistEditor::minimise() {
     showMinimized();
 }
 
+QWidget *PlaylistEditor::skinPart(SkinPart part) const {
+    switch (part) {
+    case SkinPart::Frame:
+        return m_frame;
+    case SkinPart::DragLabel:
+        return m_dragLabel;
+    case SkinPart::MinimiseLabel:
+        return m_minimiseLabel;
+    case SkinPart::CloseLabel:
+        return m_closeLabel;
+    case SkinPart::SongList:
+        return m_songList;
+    case SkinPart::NewLabel:
+        return m_newLabel;
+    case SkinPart::LoadLabel:
+        return m_loadLabel;
+    case SkinPart::SaveLabel:
+        return m_saveLabel;
+    case SkinPart::AddSongLabel:
+        return m_addSongLabel;
+    case SkinPart::RemoveSongLabel:
+        return m_removeSongLabel;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace kovra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skinpart.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -21,7 +23,8 @@ public:
     enum class Slice { Fore, Back };
     struct Row {
         Window window;
-        const char *control; // objectName on that window
+        const char *control; // the control's name in the skin format's tables
+        SkinPart part;
         Property property;
         Slice slice;
     };
@@ -31,7 +34,7 @@ public:
     struct Target {
         CommonDialog &dialog;
         std::function<void()> clearBuffer;
-        std::function<QWidget *(Window)> windowFor;
+        std::function<SkinnedWindow *(Window)> windowFor;
         // Puts the picture in place, resizes the window to it at the same
         // place and cuts the outline from it.
         std::function<void(const QImage &)> setPicture;
@@ -58,7 +61,7 @@ public:
     // when needed) the window a row is about. Returns whether every row
     // was applied.
     static bool restyle(const QString &foreSlice, const QString &backSlice,
-                        const std::function<QWidget *(Window)> &windowFor);
+                        const std::function<SkinnedWindow *(Window)> &windowFor);
 
     // Sets one colour property of a control; false when the control does not
     // have that property.

@@ -104,6 +104,37 @@ void TagWindow::setBoxes(const QStringList &texts) {
         boxes[i]->setText(TextField::beforeNul(texts.value(i)));
 }
 
+QWidget *TagWindow::skinPart(SkinPart part) const {
+    switch (part) {
+    case SkinPart::Frame:
+        return m_frame;
+    case SkinPart::HeadingLabel:
+        return m_headingLabel;
+    case SkinPart::DragLabel:
+        return m_dragLabel;
+    case SkinPart::MinimiseLabel:
+        return m_minimiseLabel;
+    case SkinPart::CloseLabel:
+        return m_closeLabel;
+    case SkinPart::TitleCaption:
+        return m_titleCaption;
+    case SkinPart::LoadLabel:
+        return m_loadLabel;
+    case SkinPart::SaveLabel:
+        return m_saveLabel;
+    case SkinPart::ArtistCaption:
+        return m_artistCaption;
+    case SkinPart::AlbumCaption:
+        return m_albumCaption;
+    case SkinPart::YearCaption:
+        return m_yearCaption;
+    case SkinPart::CommentCaption:
+        return m_commentCaption;
+    default:
+        return nullptr;
+    }
+}
+
 void TagWindow::showEvent(QShowEvent *event) {
     if (!m_boxesFile)
         m_boxesFile = m_currentFile();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skinpart.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -21,11 +23,13 @@ class Shape;
 // "Save" writes only while that is still the file the boxes belong to, so a
 // tag never lands on a file the player moved on to. "X" closes and deletes
 // it.
-class TagWindow : public QWidget {
+class TagWindow : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
     TagWindow(std::function<QString()> currentFile, MessageBox &messages,
               QWidget *parent = nullptr);
+
+    QWidget *skinPart(SkinPart part) const override;
 
 public slots:
     void load();        // "Load"

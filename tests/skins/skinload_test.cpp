@@ -47,12 +47,19 @@ quint32 foreColorOf(QWidget *w) {
     return Colors::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
 }
 
-QWidget *controlOf(QWidget *window, const char *name) {
-    for (QWidget *w : window->findChildren<QWidget *>(name))
-        if (w->window() == window)
-            return w;
-    ADD_FAILURE() << "no " << name;
+// A control by the name the colour rows give it, on that window.
+QWidget *partNamed(const SkinnedWindow *window, SkinLoader::Window kind, const char *name) {
+    for (const SkinLoader::Row &row : SkinLoader::rows())
+        if (row.window == kind && qstrcmp(row.control, name) == 0)
+            return window->skinPart(row.part);
+    ADD_FAILURE() << "no row for " << name;
     return nullptr;
+}
+QWidget *controlOf(const TagWindow *window, const char *name) {
+    return partNamed(window, SkinLoader::Window::Tags, name);
+}
+QWidget *controlOf(const PlaylistEditor *window, const char *name) {
+    return partNamed(window, SkinLoader::Window::Playlist, name);
 }
 
 class SkinLoad : public ::testing::Test {
@@ -92,11 +99,9 @@ protected:
         m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
         m_form->loadSkin();
     }
-    QImage picture() const { return m_form->findChild<PictureBox *>("picMainSkin")->picture(); }
+    QImage picture() const { return m_form->findChild<PictureBox *>()->picture(); }
     QWidget *control(const char *name) const {
-        QWidget *w = m_form->findChild<QWidget *>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return partNamed(m_form.get(), SkinLoader::Window::Player, name);
     }
     bool pictureUnchanged() const {
         return picture() == m_builtIn && m_form->size() == m_builtIn.size() &&
@@ -129,7 +134,8 @@ TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line2"))->borderColor(), kBack);
     // The player window's own frame keeps its colour.
-    EXPECT_NE(qobject_cast<Shape *>(control("Shape1"))->borderColor(), kFore);
+    EXPECT_NE(qobject_cast<Shape *>(m_form->skinPart(SkinPart::DisplayFrame))->borderColor(),
+              kFore);
 
     const QImage expected = PictureFixtures::expected(kPictureSize, kKey, kBoxes);
     EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), expected);
@@ -274,9 +280,10 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
          {"Label1", "Label2", "Label3", "Label4", "Label7", "Label11", "Label18", "DragDrop"})
         EXPECT_EQ(foreColorOf(controlOf(playlist, name)), kFore) << "playlist " << name;
     // Not in the table: the tag window's drag handle.
-    EXPECT_NE(foreColorOf(controlOf(tags, "DragDrop")), kFore);
-    for (QWidget *window : {static_cast<QWidget *>(tags), static_cast<QWidget *>(playlist)}) {
-        auto *frame = qobject_cast<Shape *>(controlOf(window, "Shape1"));
+    EXPECT_NE(foreColorOf(tags->skinPart(SkinPart::DragLabel)), kFore);
+    for (SkinnedWindow *window :
+         {static_cast<SkinnedWindow *>(tags), static_cast<SkinnedWindow *>(playlist)}) {
+        auto *frame = qobject_cast<Shape *>(window->skinPart(SkinPart::Frame));
         EXPECT_EQ(frame->fillColor(), kBack);
         EXPECT_EQ(frame->borderColor(), kFore);
     }
