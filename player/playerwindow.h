@@ -1,40 +1,35 @@
 #pragma once
 
 #include "bindings.h"
+#include "playercommands.h"
+#include "playerface.h"
 #include "skinloader.h"
 #include "skinpart.h"
+#include "songtag.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QScrollBar;
+class QMenu;
 class QTimer;
 class SongInfoCache;
 struct SongInfo;
 
 namespace kovra {
 
-class ClickLabel;
 class CurrentSongTags;
-class DragLabel;
-class TagWindow;
-class PlaylistEditor;
 class KnobSeek;
-class Line;
+class PlaylistEditor;
 class Remembering;
-class PictureBox;
-class Shape;
+class TagWindow;
 
 // Kovra's player window: a borderless window whose face and outline come
 // from the skin picture, with transparent labels on it as buttons, the
 // volume bar, the position knob and the three timers that follow playback.
+// Its commands are one registry that the labels, the menu, the keys and the
+// desktop all run.
 class PlayerWindow : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
@@ -44,6 +39,7 @@ public:
     // The current file: the file name of the Open dialog, its one record.
     QString currentFile() const;
     Bindings &bindings() { return m_bindings; }
+    PlayerCommands &commands() { return *m_commands; }
     // The tag window, made hidden when there is none and `create` is set.
     TagWindow *tagWindow(bool create = true);
     // The playlist editor, made hidden when there is none and `create` is set.
@@ -55,13 +51,9 @@ public:
     // the window or opened by the desktop): it becomes the current file.
     void openFile(const QString &path);
 
-    // What the tag tick last put in the hidden tag fields.
-    struct ShownTag {
-        QString title;
-        QString artist;
-        QString album;
-    };
-    ShownTag shownTag() const;
+    // The current song's ID3v1 tag, as the tag tick or "ID3 Tags" last set it.
+    const SongTag &songTag() const { return m_songTag; }
+    SongTag &songTag() { return m_songTag; }
     // What the current file's rich tags say, as the tag tick last read them,
     // and its cover's file; untagged and empty while the tick has not yet
     // seen the current file.
@@ -97,50 +89,39 @@ public:
     void setRemembering(Remembering *remembering) { m_remembering = remembering; }
     Remembering *remembering() const { return m_remembering; }
     // The window's menu (right button, Menu key): every command of its
-    // labels and a few more. A new one each time; it deletes itself once
-    // closed.
-    class QMenu *contextMenu();
+    // labels and a few more, each with its key. A new one each time; it
+    // deletes itself once closed.
+    QMenu *contextMenu();
 
-    QWidget *skinPart(SkinPart part) const override;
+    QWidget *skinPart(SkinPart part) const override { return m_face.part(part); }
 
     // The picture the window starts with.
-    static QImage builtInPicture();
+    static QImage builtInPicture() { return PlayerFace::builtInPicture(); }
 
 public slots:
-    void open();               // Open
-    void play();               // Play
-    void resume();             // Resume
-    void pause();              // Pause
-    void stop();               // Stop
-    void toggleLoop();         // loop toggle
-    void minimise();           // minimise
-    void showAbout();          // about box
-    void quit();               // exit
-    void quitFromVersion();    // exit, on the version label
-    void showTags();           // ID3 Tags
-    void showPlaylistEditor(); // Playlist Editor
-    void loadSkin();           // Skin
-
-    // The volume bar's events; each sends the volume.
-    void onVolumeChange();
-    void onVolumeScroll();
-    void onVolumeFocusIn();
-    void onVolumeFocusOut();
-    void onVolumeKeyDown();
-    void onVolumeKeyPress();
-    void onVolumeKeyUp();
-    void onVolumeDragDrop();
-    void onVolumeDragOver();
-
-    void onPositionTick(); // position tick
-    void onStatusTick();   // status tick
-    void onTagTick();      // tag tick
-
+    void open();
+    void play();
+    void resume();
+    void pause();
+    void stop();
+    void toggleLoop();
+    void minimise();
+    void showAbout();
+    void quit();
+    void showTags();           // "ID3 Tags"
+    void showPlaylistEditor(); // modeless; a shown one stays as it is
+    void loadSkin();
     // Within an opened playlist: the entry after (before) the current one
     // that can be played; it plays if the window was playing, and waits at
     // its start otherwise. Nothing happens when there is none.
     void nextEntry();
     void previousEntry();
+
+    // The timers' ticks: the knob and counter, the status and caption, the
+    // tags.
+    void onPositionTick();
+    void onStatusTick();
+    void onTagTick();
 
 signals:
     void seeked();
@@ -154,22 +135,25 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void takeFirstShape();
-    void buildFace();
-    void buildHiddenMembers();
+    void addCommands();
+    void connectParts();
     void startTimers();
     void applyRegion();
-    void sendVolume();
+    // Every event of the volume bar (change, scroll, focus, keys, drags)
+    // sends its volume.
+    void onVolumeEvent();
     void startPlayback();
-    void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
     SkinLoader::Target skinTarget();
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_mediaPlayer;
-    std::unique_ptr<CommonDialog> m_openDialog; // Open dialog; its file name is the current file
-    std::unique_ptr<CommonDialog> m_skinDialog; // skin-open dialog
+    std::unique_ptr<CommonDialog> m_openDialog; // its file name is the current file
+    std::unique_ptr<CommonDialog> m_skinDialog;
+    PlayerCommands *m_commands = nullptr;
+    PlayerFace m_face;
+    SongTag m_songTag;
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
@@ -177,44 +161,6 @@ private:
     QPointer<PlaylistEditor> m_playlistEditor; // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
-
-    PictureBox *m_face = nullptr;
-    QLabel *m_titleLabel = nullptr; // title "Kovra"
-    DragLabel *m_dragLabel = nullptr;
-    ClickLabel *m_minimiseLabel = nullptr; // "_"
-    ClickLabel *m_aboutLabel = nullptr;
-    ClickLabel *m_exitLabel = nullptr;     // "X"
-    ClickLabel *m_versionLabel = nullptr;  // version "2.2b"
-    ClickLabel *m_openLabel = nullptr;     // "Open"
-    ClickLabel *m_playLabel = nullptr;     // "Play"
-    ClickLabel *m_stopLabel = nullptr;     // "Stop"
-    ClickLabel *m_pauseLabel = nullptr;    // "Pause"
-    ClickLabel *m_resumeLabel = nullptr;   // "Resume"
-    ClickLabel *m_loopLabel = nullptr;     // loop state, "No Loop" / "Loop"
-    ClickLabel *m_tagsLabel = nullptr;     // "ID3 Tags"
-    Shape *m_displayFrame = nullptr;       // frame round the volume and play time
-    QLabel *m_volumeCaption = nullptr;     // "V O L U M E"
-    Line *m_knobTrack = nullptr;           // knob track
-    Line *m_knobTrackShadow = nullptr;     // line under the track
-    QLabel *m_playTimeCaption = nullptr;   // "P L A Y T I M E"
-    QLabel *m_counterLabel = nullptr;      // seconds counter
-    ClickLabel *m_skinLabel = nullptr;     // "Skin"
-    ClickLabel *m_playlistLabel = nullptr; // "Playlist Editor"
-    QLabel *m_statusLabel = nullptr;       // status text
-    QScrollBar *m_volumeBar = nullptr;     // volume, -50 to -1
-    QPushButton *m_positionKnob = nullptr; // position knob
-
-    QLabel *m_counterBuffer = nullptr; // hidden: the counter text before m_counterLabel shows it
-    QLabel *m_fileSizeLabel = nullptr; // hidden "File Size"
-    QLineEdit *txtTitle = nullptr;
-    QLineEdit *txtArtist = nullptr;
-    QLineEdit *txtAlbum = nullptr;
-    QLineEdit *txtYear = nullptr;
-    QLineEdit *txtComment = nullptr;
-    QLineEdit *txtGenreCode = nullptr;
-    QComboBox *m_genreList = nullptr;
-    QPlainTextEdit *m_skinBuffer = nullptr; // skin file buffer
-
     QTimer *m_positionTimer = nullptr;
     QTimer *m_statusTimer = nullptr;
     QTimer *m_tagTimer = nullptr;

@@ -3,6 +3,8 @@
 #include "playerwindow.h"
 #include "songinfo.h"
 
+#include <cstdlib>
+
 namespace kovra {
 
 PlayerWindowControl::PlayerWindowControl(PlayerWindow &form) : m_form(form) {
@@ -37,7 +39,7 @@ MediaControl::Track PlayerWindowControl::track() {
         track.album = rich.album;
         track.trackNumber = rich.track;
     } else {
-        const PlayerWindow::ShownTag tag = m_form.shownTag();
+        const SongTag &tag = m_form.songTag();
         track.title = tag.title;
         track.artist = tag.artist;
         track.album = tag.album;
@@ -82,11 +84,11 @@ void PlayerWindowControl::seekTo(double seconds) {
 }
 
 void PlayerWindowControl::next() {
-    m_form.nextEntry();
+    m_form.commands().run(PlayerCommand::Next);
 }
 
 void PlayerWindowControl::previous() {
-    m_form.previousEntry();
+    m_form.commands().run(PlayerCommand::Previous);
 }
 
 void PlayerWindowControl::setSeekListener(SeekListener listener) {
@@ -94,7 +96,7 @@ void PlayerWindowControl::setSeekListener(SeekListener listener) {
 }
 
 void PlayerWindowControl::open() {
-    m_form.open();
+    m_form.commands().run(PlayerCommand::Open);
 }
 
 void PlayerWindowControl::openFile(const QString &path) {
@@ -102,23 +104,25 @@ void PlayerWindowControl::openFile(const QString &path) {
 }
 
 void PlayerWindowControl::play() {
-    m_form.play();
+    m_form.commands().run(PlayerCommand::Play);
 }
 
 void PlayerWindowControl::pause() {
-    m_form.pause();
+    m_form.commands().run(PlayerCommand::Pause);
 }
 
 void PlayerWindowControl::stop() {
-    m_form.stop();
+    m_form.commands().run(PlayerCommand::Stop);
 }
 
 void PlayerWindowControl::toggleLoop() {
-    m_form.toggleLoop();
+    m_form.commands().run(PlayerCommand::Loop);
 }
 
 void PlayerWindowControl::stepVolume(int steps) {
-    m_form.stepVolume(steps);
+    const PlayerCommand step = steps < 0 ? PlayerCommand::VolumeDown : PlayerCommand::VolumeUp;
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_form.commands().run(step);
 }
 
 void PlayerWindowControl::raise() {
@@ -129,7 +133,7 @@ void PlayerWindowControl::raise() {
 }
 
 void PlayerWindowControl::quit() {
-    m_form.quit();
+    m_form.commands().run(PlayerCommand::Exit);
 }
 
 } // namespace kovra

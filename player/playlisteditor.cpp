@@ -34,9 +34,8 @@ Label *place(Label *label, const char *name, const QRect &geometry, bool centred
 
 PlaylistEditor::PlaylistEditor(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_bindings(bindings),
-      m_songMeter(bindings.createMediaPlayer(QStringLiteral("songMeter"))),
-      m_songDialog(bindings.createCommonDialog(this, QStringLiteral("songDialog"))),
-      m_playlistDialog(bindings.createCommonDialog(this, QStringLiteral("playlistDialog"))) {
+      m_songMeter(bindings.newSongMeter()), m_songDialog(bindings.newSongDialog(this)),
+      m_playlistDialog(bindings.newPlaylistDialog(this)) {
     setObjectName(QStringLiteral("PlaylistEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("PlayList Editor"));

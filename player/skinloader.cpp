@@ -190,8 +190,6 @@ QImage SkinLoader::loadPicture(const QString &name) {
 
 bool SkinLoader::load(const Target &target) {
     target.dialog.setCancelError(true);
-    if (target.clearBuffer)
-        target.clearBuffer();
     if (!target.dialog.ShowOpen())
         return false;
     return loadFile(target, target.dialog.FileName(), Apply::AsFarAsItGoes);

@@ -29,11 +29,10 @@ public:
         Slice slice;
     };
 
-    // What a skin load works on: the skin dialog, the buffer the file's
-    // lines are gathered in, the windows to restyle and the picture box.
+    // What a skin load works on: the skin dialog, the windows to restyle
+    // and the picture box.
     struct Target {
         CommonDialog &dialog;
-        std::function<void()> clearBuffer;
         std::function<SkinnedWindow *(Window)> windowFor;
         // Puts the picture in place, resizes the window to it at the same
         // place and cuts the outline from it.

@@ -148,8 +148,8 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTagFields) {
     const QString song = file("tagged.mp3");
     fake.player("mediaPlayer").durations[song] = 215.73;
     desktop->openFile(song);
-    form->findChild<QLineEdit *>("txtTitle")->setText("Intro");
-    form->findChild<QLineEdit *>("txtArtist")->setText("Band");
+    form->songTag().title = "Intro";
+    form->songTag().artist = "Band";
     const MediaControl::Track track = desktop->track();
     EXPECT_EQ(track.file, song);
     EXPECT_EQ(track.title, "Intro");

@@ -92,23 +92,15 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
 }
 
 TEST_F(PlayerWindowTest, HiddenMembersHoldTheirFirstTexts) {
-    const std::pair<const char *, const char *> fields[] = {
-        {"txtTitle", "Text4"}, {"txtArtist", "Text3"},  {"txtAlbum", "Text1"},
-        {"txtYear", "Text2"},  {"txtComment", "Text1"}, {"txtGenreCode", "Text1"}};
-    for (const auto &[name, text] : fields) {
-        QLineEdit *field = child<QLineEdit>(name);
-        EXPECT_EQ(field->text(), text) << name;
-        EXPECT_TRUE(field->isHidden()) << name;
-    }
-    QComboBox *combo = child<QComboBox>("genreList");
-    EXPECT_TRUE(combo->isHidden());
-    EXPECT_EQ(combo->count(), 0);
-    combo->setCurrentIndex(0);
-    EXPECT_EQ(combo->currentIndex(), -1);
+    const SongTag &tag = form().songTag();
+    const std::pair<QString, const char *> fields[] = {
+        {tag.title, "Text4"}, {tag.artist, "Text3"},  {tag.album, "Text1"},
+        {tag.year, "Text2"},  {tag.comment, "Text1"}, {tag.genreCode, "Text1"}};
+    for (const auto &[value, text] : fields)
+        EXPECT_EQ(value, text);
     EXPECT_TRUE(child<QLabel>("counterBuffer")->isHidden());
     EXPECT_TRUE(child<QLabel>("fileSizeLabel")->isHidden());
     EXPECT_EQ(child<QLabel>("fileSizeLabel")->text(), "File Size");
-    EXPECT_TRUE(child<QPlainTextEdit>("skinBuffer")->isHidden());
 }
 
 struct Place {

@@ -21,11 +21,6 @@ namespace {
 class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString text(const char *name) {
-        auto *field = form.findChild<QLineEdit *>(QLatin1String(name));
-        EXPECT_NE(field, nullptr) << name;
-        return field ? field->text() : QString();
-    }
     void click(const char *name) {
         QWidget *w = form.findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(w, nullptr) << name;
@@ -67,7 +62,7 @@ TEST_F(PlayerWindowTagsTest, APlayingMp3NamesItsTagInTheCaption) {
 }
 
 TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
-    EXPECT_EQ(text("txtTitle"), "Text4");
+    EXPECT_EQ(form.songTag().title, "Text4");
     click("tagsLabel"); // no file yet
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).title, "Hrm...?");
@@ -76,14 +71,14 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     const QString wav = file("clip.wav", TagFiles::audio(300) + TagFiles::tag("  Wave", "Art"));
     form.openDialog().setFileName(wav);
     click("tagsLabel");
-    EXPECT_EQ(text("txtTitle"), "  Wave");
-    EXPECT_EQ(text("txtArtist"), "Art");
-    EXPECT_EQ(text("txtGenreCode"), "17");
+    EXPECT_EQ(form.songTag().title, "  Wave");
+    EXPECT_EQ(form.songTag().artist, "Art");
+    EXPECT_EQ(form.songTag().genreCode, "17");
     QPointer<TagWindow> tagWindow = form.tagWindow(false);
     ASSERT_TRUE(tagWindow);
     EXPECT_TRUE(tagWindow->isVisible());
     form.onTagTick();
-    EXPECT_EQ(text("txtTitle"), "");
+    EXPECT_EQ(form.songTag().title, "");
 
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
@@ -115,7 +110,7 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.onTagTick();
-    EXPECT_EQ(text("txtTitle"), "New");
+    EXPECT_EQ(form.songTag().title, "New");
 }
 
 // The path through the player: the tag window stays open while the
