@@ -6,8 +6,11 @@
 #include "fonts.h"
 #include "line.h"
 #include "picturebox.h"
+#include "playercommands.h"
+#include "scrollbarevents.h"
 #include "shape.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -236,12 +239,42 @@ PlayerFace::PlayerFace(QWidget *window) {
     face->setPicture(builtInPicture());
 }
 
-QList<ClickLabel *> PlayerFace::clickLabels() const {
-    QList<ClickLabel *> labels;
-    for (const LabelPart &part : kLabels)
-        if (part.click)
-            labels << this->*part.click;
-    return labels;
+void PlayerFace::onVolumeEvent(QObject *context, const std::function<void()> &handler) const {
+    // Home and Shift with an arrow seek, window-wide: the bar would take
+    // them for its own ends and steps.
+    auto *barEvents = new ScrollBarEvents(volumeBar, [](const QKeyEvent &key) {
+        return key.key() == Qt::Key_Home ||
+               ((key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) &&
+                (key.modifiers() & Qt::ShiftModifier));
+    });
+    for (auto event :
+         {&ScrollBarEvents::gotFocus, &ScrollBarEvents::lostFocus, &ScrollBarEvents::keyDown,
+          &ScrollBarEvents::keyPress, &ScrollBarEvents::keyUp, &ScrollBarEvents::dragOver,
+          &ScrollBarEvents::dragDrop})
+        QObject::connect(barEvents, event, context, handler);
+    QObject::connect(volumeBar, &QScrollBar::valueChanged, context, handler);
+    QObject::connect(volumeBar, &QScrollBar::sliderMoved, context, handler);
+}
+
+void PlayerFace::connectCommands(PlayerCommands &commands) const {
+    const std::pair<ClickLabel *, PlayerCommand> labels[] = {
+        {openLabel, PlayerCommand::Open},
+        {playLabel, PlayerCommand::Play},
+        {pauseLabel, PlayerCommand::Pause},
+        {resumeLabel, PlayerCommand::Resume},
+        {stopLabel, PlayerCommand::Stop},
+        {loopLabel, PlayerCommand::Loop},
+        {tagsLabel, PlayerCommand::ShowTags},
+        {playlistLabel, PlayerCommand::ShowPlaylistEditor},
+        {skinLabel, PlayerCommand::LoadSkin},
+        {aboutLabel, PlayerCommand::About},
+        {minimiseLabel, PlayerCommand::Minimise},
+        {exitLabel, PlayerCommand::Exit},
+        {versionLabel, PlayerCommand::Exit},
+    };
+    for (const auto &[label, command] : labels)
+        QObject::connect(label, &ClickLabel::clicked, &commands,
+                         [&commands, command = command] { commands.run(command); });
 }
 
 QWidget *PlayerFace::part(SkinPart part) const {

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QList>
+#include <functional>
 #include <utility>
 
 class QLabel;
+class QObject;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -16,6 +18,7 @@ namespace kovra {
 class ClickLabel;
 class DragLabel;
 class Line;
+class PlayerCommands;
 class PictureBox;
 class Shape;
 
@@ -29,8 +32,12 @@ struct PlayerFace {
     explicit PlayerFace(QWidget *window);
 
     QWidget *part(SkinPart part) const;
-    // The labels that act as buttons, each with the text that names it.
-    QList<ClickLabel *> clickLabels() const;
+    // Each label that acts as a button runs its command; "X" and the
+    // version both exit.
+    void connectCommands(PlayerCommands &commands) const;
+    // Every event of the volume bar (change, scroll, focus, keys, drags)
+    // runs the handler.
+    void onVolumeEvent(QObject *context, const std::function<void()> &handler) const;
 
     PictureBox *face = nullptr;
     QLabel *titleLabel = nullptr; // "Kovra"

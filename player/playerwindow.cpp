@@ -7,10 +7,9 @@
 #include "line.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "playerwindowcommands.h"
 #include "playlisteditor.h"
 #include "regionfrompicture.h"
-#include "remembering.h"
-#include "scrollbarevents.h"
 #include "skinloader.h"
 #include "songinfocache.h"
 #include "tagwindow.h"
@@ -18,7 +17,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -56,7 +54,7 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_openDialog->setDialogTitle(QStringLiteral("Open Music File..."));
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
-    addCommands();
+    PlayerWindowCommands::add(*this, *m_commands);
     connectParts();
     m_knobSeek = new KnobSeek({m_face.face, m_face.positionKnob, m_face.knobTrack},
                               {[this] { return m_mediaPlayer->canSeek(); },
@@ -73,85 +71,11 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
 
 PlayerWindow::~PlayerWindow() = default;
 
-void PlayerWindow::addCommands() {
-    using C = PlayerCommand;
-    const auto always = std::function<bool()>();
-    const QKeySequence none;
-    const QKeySequence space(Qt::Key_Space);
-    auto add = [this](C command, const char *text, QKeySequence key, std::function<void()> run,
-                      std::function<bool()> available = {}, std::function<bool()> checked = {},
-                      bool groupStart = false) {
-        m_commands->add({command, QString::fromLatin1(text), key, std::move(run),
-                         std::move(available), std::move(checked), groupStart});
-    };
-    MediaPlayer *player = m_mediaPlayer.get();
-    add(C::Open, "Open", Qt::Key_O, [this] { open(); });
-    add(
-        C::Play, "Play", space, [this] { play(); }, always, {}, true);
-    add(C::Pause, "Pause", space, [this] { pause(); });
-    add(C::Resume, "Resume", none, [this] { resume(); });
-    add(C::Stop, "Stop", Qt::Key_S, [this] { stop(); });
-    add(
-        C::Loop, "Loop", Qt::Key_L, [this] { toggleLoop(); }, always, [this] { return looping(); });
-    // Asked of the player at each showing of the menu.
-    add(
-        C::Next, "Next", Qt::Key_N, [this] { nextEntry(); },
-        [player] { return player->hasNext(); });
-    add(
-        C::Previous, "Previous", Qt::Key_P, [this] { previousEntry(); },
-        [player] { return player->hasPrevious(); });
-    add(
-        C::ShowTags, "ID3 Tags", none, [this] { showTags(); }, always, {}, true);
-    add(C::ShowPlaylistEditor, "Playlist Editor", none, [this] { showPlaylistEditor(); });
-    add(C::LoadSkin, "Skin", none, [this] { loadSkin(); });
-    add(
-        C::Remember, "Remember Skin and Volume", none,
-        [this] { m_remembering->setOn(!m_remembering->on()); },
-        [this] { return m_remembering != nullptr; }, [this] { return m_remembering->on(); });
-    add(
-        C::About, "About", none, [this] { showAbout(); }, always, {}, true);
-    add(C::Minimise, "Minimise", none, [this] { minimise(); });
-    add(C::Exit, "Exit", none, [this] { quit(); });
-    // The arrows' steps of the volume bar; not in the menu.
-    add(C::VolumeDown, "", Qt::Key_Left, [this] { stepVolume(-1); });
-    add(C::VolumeUp, "", Qt::Key_Right, [this] { stepVolume(1); });
-}
-
 void PlayerWindow::connectParts() {
-    const std::pair<ClickLabel *, PlayerCommand> labels[] = {
-        {m_face.openLabel, PlayerCommand::Open},
-        {m_face.playLabel, PlayerCommand::Play},
-        {m_face.pauseLabel, PlayerCommand::Pause},
-        {m_face.resumeLabel, PlayerCommand::Resume},
-        {m_face.stopLabel, PlayerCommand::Stop},
-        {m_face.loopLabel, PlayerCommand::Loop},
-        {m_face.tagsLabel, PlayerCommand::ShowTags},
-        {m_face.playlistLabel, PlayerCommand::ShowPlaylistEditor},
-        {m_face.skinLabel, PlayerCommand::LoadSkin},
-        {m_face.aboutLabel, PlayerCommand::About},
-        {m_face.minimiseLabel, PlayerCommand::Minimise},
-        {m_face.exitLabel, PlayerCommand::Exit},
-        {m_face.versionLabel, PlayerCommand::Exit},
-    };
-    for (const auto &[label, command] : labels)
-        connect(label, &ClickLabel::clicked, m_commands,
-                [this, command = command] { m_commands->run(command); });
+    m_face.connectCommands(*m_commands);
 
-    // Home and Shift with an arrow seek, window-wide: the bar would take
-    // them for its own ends and steps.
-    auto *barEvents = new ScrollBarEvents(m_face.volumeBar, [](const QKeyEvent &key) {
-        return key.key() == Qt::Key_Home ||
-               ((key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) &&
-                (key.modifiers() & Qt::ShiftModifier));
-    });
-    for (auto event :
-         {&ScrollBarEvents::gotFocus, &ScrollBarEvents::lostFocus, &ScrollBarEvents::keyDown,
-          &ScrollBarEvents::keyPress, &ScrollBarEvents::keyUp, &ScrollBarEvents::dragOver,
-          &ScrollBarEvents::dragDrop})
-        connect(barEvents, event, this, &PlayerWindow::onVolumeEvent);
-    connect(m_face.volumeBar, &QScrollBar::valueChanged, this, &PlayerWindow::onVolumeEvent);
+    m_face.onVolumeEvent(this, [this] { onVolumeEvent(); });
     connect(m_face.volumeBar, &QScrollBar::valueChanged, this, &PlayerWindow::volumeChanged);
-    connect(m_face.volumeBar, &QScrollBar::sliderMoved, this, &PlayerWindow::onVolumeEvent);
 }
 
 void PlayerWindow::startTimers() {
@@ -207,14 +131,6 @@ void PlayerWindow::stepVolume(int steps) {
         steps < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
     for (int i = 0; i < std::abs(steps); ++i)
         m_face.volumeBar->triggerAction(action);
-}
-
-QWidget *PlayerWindow::statusDisplay() const {
-    return m_face.statusLabel;
-}
-
-QWidget *PlayerWindow::counterDisplay() const {
-    return m_face.counterLabel;
 }
 
 void PlayerWindow::startPlayback() {
@@ -394,30 +310,16 @@ SkinLoader::Target PlayerWindow::skinTarget() {
 }
 
 void PlayerWindow::onPositionTick() {
-    const std::optional<double> position = m_mediaPlayer->position();
-    if (!position)
+    const float track = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
+    const std::optional<PlaybackMonitor::KnobPlace> place =
+        PlaybackMonitor::knobPlace(m_mediaPlayer->position(), m_mediaPlayer->duration(), track);
+    if (!place)
         return;
-    const std::optional<qint64> p = PlaybackMonitor::wholeSeconds(*position);
-    if (!p)
-        return;
-    const std::optional<double> duration = m_mediaPlayer->duration();
-    if (!duration)
-        return;
-    const std::optional<qint64> d = PlaybackMonitor::wholeSeconds(*duration);
-    if (!d)
-        return;
-    const float w = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
-    const std::optional<float> left = PlaybackMonitor::knobLeft(w, *p, *d);
-    if (!left)
-        return;
-    m_knobLeft = *left;
-    // Far off the track the knob is out of sight anyway; keep it within
-    // what a widget position can hold.
-    const float shown = std::isfinite(*left) ? std::clamp(*left, -1.0e6f, 1.0e6f) : 1.0e6f;
+    m_knobLeft = place->left;
     // A knob held by the mouse stays under it.
     if (!m_knobSeek->held())
-        m_face.positionKnob->move(qRound(shown), m_face.positionKnob->y());
-    m_face.counterBuffer->setText(PlaybackMonitor::counterText(*p, *d));
+        m_face.positionKnob->move(place->shownLeft, m_face.positionKnob->y());
+    m_face.counterBuffer->setText(place->counter);
     m_face.counterLabel->setText(m_face.counterBuffer->text());
 }
 

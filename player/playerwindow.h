@@ -8,6 +8,7 @@
 #include "songtag.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -65,8 +66,8 @@ public:
     void stepVolume(int steps);
     // The displays the desktop describes to screen readers, and the status
     // tick it follows.
-    QWidget *statusDisplay() const;
-    QWidget *counterDisplay() const;
+    QWidget *statusDisplay() const { return m_face.statusLabel; }
+    QWidget *counterDisplay() const { return m_face.counterLabel; }
     QTimer *statusTimer() const { return m_statusTimer; }
 
     // Puts a new picture on the face, then takes its size and its outline.
@@ -135,7 +136,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void addCommands();
     void connectParts();
     void startTimers();
     void applyRegion();
