@@ -164,6 +164,38 @@ QLabel *hiddenLabel(QWidget *window, const char *name, const char *text, int top
     return label;
 }
 
+QScrollBar *newVolumeBar(QWidget *face) {
+    auto *bar = new QScrollBar(Qt::Horizontal, face);
+    bar->setObjectName(QStringLiteral("volumeBar"));
+    bar->setGeometry(104, 104, 113, 10);
+    bar->setRange(-50, -1);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(-5);
+    bar->setFocusPolicy(Qt::WheelFocus);
+    // Left arrow and wheel down turn the volume down, as on a slider (a
+    // scroll bar's controls run the other way by default).
+    bar->setInvertedControls(false);
+    // The window's own menu, not the bar's, on a right click or the Menu key.
+    bar->setContextMenuPolicy(Qt::NoContextMenu);
+    return bar;
+}
+
+QPushButton *newPositionKnob(QWidget *face) {
+    // The knob shows nothing but its face colour (the Button role, which
+    // skins restyle); disabled, so it takes no clicks or focus.
+    auto *knobButton = new QPushButton(face);
+    knobButton->setObjectName(QStringLiteral("positionKnob"));
+    knobButton->setGeometry(98, 128, 8, 18);
+    knobButton->setFlat(true);
+    knobButton->setAutoFillBackground(true);
+    QPalette knob = knobButton->palette();
+    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
+    knobButton->setPalette(knob);
+    knobButton->setEnabled(false);
+    return knobButton;
+}
+
 } // namespace
 
 QImage PlayerFace::builtInPicture() {
@@ -206,31 +238,8 @@ PlayerFace::PlayerFace(QWidget *window) {
         }
     }
 
-    volumeBar = new QScrollBar(Qt::Horizontal, face);
-    volumeBar->setObjectName(QStringLiteral("volumeBar"));
-    volumeBar->setGeometry(104, 104, 113, 10);
-    volumeBar->setRange(-50, -1);
-    volumeBar->setSingleStep(1);
-    volumeBar->setPageStep(1);
-    volumeBar->setValue(-5);
-    volumeBar->setFocusPolicy(Qt::WheelFocus);
-    // Left arrow and wheel down turn the volume down, as on a slider (a
-    // scroll bar's controls run the other way by default).
-    volumeBar->setInvertedControls(false);
-    // The window's own menu, not the bar's, on a right click or the Menu key.
-    volumeBar->setContextMenuPolicy(Qt::NoContextMenu);
-
-    // The knob shows nothing but its face colour (the Button role, which
-    // skins restyle); disabled, so it takes no clicks or focus.
-    positionKnob = new QPushButton(face);
-    positionKnob->setObjectName(QStringLiteral("positionKnob"));
-    positionKnob->setGeometry(98, 128, 8, 18);
-    positionKnob->setFlat(true);
-    positionKnob->setAutoFillBackground(true);
-    QPalette knob = positionKnob->palette();
-    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
-    positionKnob->setPalette(knob);
-    positionKnob->setEnabled(false);
+    volumeBar = newVolumeBar(face);
+    positionKnob = newPositionKnob(face);
 
     counterBuffer = hiddenLabel(window, "counterBuffer", "Time", 0);
     fileSizeLabel = hiddenLabel(window, "fileSizeLabel", "File Size", 20);
