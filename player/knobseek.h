@@ -21,7 +21,7 @@ class KnobSeek : public QObject {
 public:
     struct Parts {
         QWidget *face;     // the picture box the knob and the track lie on
-        QWidget *knob;     // Command1
+        QWidget *knob;     // the position knob
         const Line *track; // Line1
     };
     struct Player {

@@ -10,7 +10,6 @@
 #include "textfield.h"
 #include "twips.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -86,11 +85,6 @@ TagWindow::TagWindow(std::function<QString()> currentFile, MessageBox &messages,
     m_commentCaption = caption(new QLabel(QStringLiteral("Comments:"), this), "commentCaption", 120,
                                1680, 1095, 255);
     m_commentBox = box(this, "commentBox", 1080, 1680, 2295, 285);
-
-    m_genreList = place(new QComboBox(this), "genreList", 3480, 2040, 2295, 315);
-    m_genreList->setEditable(true);
-    m_genreList->setEditText(QStringLiteral("Combo1"));
-    m_genreList->hide();
 
     connect(m_loadLabel, &ClickLabel::clicked, this, &TagWindow::load);
     connect(m_saveLabel, &ClickLabel::clicked, this, &TagWindow::save);

@@ -7,7 +7,6 @@
 #include <optional>
 
 class MessageBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -69,7 +68,6 @@ private:
     QLineEdit *m_yearBox;
     QLabel *m_commentCaption; // caption of m_commentBox
     QLineEdit *m_commentBox;
-    QComboBox *m_genreList; // hidden and empty, used by nothing
 };
 
 } // namespace kovra

@@ -5,7 +5,6 @@
 #include "shape.h"
 #include "tagfiles.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -83,7 +82,6 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
         {"yearBox", {72, 88, 153, 19}, ""},
         {"commentCaption", {8, 112, 73, 17}, "Comments:"},
         {"commentBox", {72, 112, 153, 19}, ""},
-        {"genreList", {232, 136, 153, 21}, ""},
     };
     for (const Case &c : cases) {
         QWidget *w = child(c.name);
@@ -113,11 +111,6 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
     EXPECT_TRUE(shape->fillStyleSolid());
     EXPECT_EQ(form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).first(), shape)
         << "the frame lies behind every other control";
-
-    auto *combo = child<QComboBox>("genreList");
-    EXPECT_TRUE(combo->isHidden());
-    EXPECT_EQ(combo->count(), 0);
-    EXPECT_EQ(combo->currentText(), "Combo1");
 }
 
 TEST_F(TagWindowTest, LoadFillsTheBoxesOrEmptiesThem) {
