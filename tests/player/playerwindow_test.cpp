@@ -1,3 +1,5 @@
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "playerwindow.h"
 
 #include "draglabel.h"
@@ -37,7 +39,8 @@ protected:
         return w;
     }
     void click(const char *label) {
-        QLabel *l = child<QLabel>(label);
+        QLabel *l = controlNamed<ClickLabel>(&form(), QString::fromUtf8(label));
+        ASSERT_NE(l, nullptr) << label;
         QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
     }
 
@@ -67,7 +70,7 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     for (const Pixel &p : pixels)
         EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
-    EXPECT_EQ(child<QLabel>("loopLabel")->text(), "No Loop");
+    EXPECT_NE(controlNamed<ClickLabel>(&form(), "No Loop"), nullptr);
     EXPECT_EQ(f.windowTitle(), "Kovra ");
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f.testAttribute(Qt::WA_TranslucentBackground));
@@ -99,8 +102,9 @@ TEST_F(PlayerWindowTest, HiddenMembersHoldTheirFirstTexts) {
     for (const auto &[value, text] : fields)
         EXPECT_EQ(value, text);
     EXPECT_TRUE(child<QLabel>("counterBuffer")->isHidden());
-    EXPECT_TRUE(child<QLabel>("fileSizeLabel")->isHidden());
-    EXPECT_EQ(child<QLabel>("fileSizeLabel")->text(), "File Size");
+    QLabel *fileSize = controlNamed<QLabel>(&form(), "File Size");
+    ASSERT_NE(fileSize, nullptr);
+    EXPECT_TRUE(fileSize->isHidden());
 }
 
 struct Place {
@@ -138,7 +142,10 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
     QWidget *face = child("face");
     for (const Place &p : places) {
         SCOPED_TRACE(p.name);
-        QLabel *label = child<QLabel>(p.name);
+        // Found by its caption, as a screen reader names it; the drag
+        // handle, which has none, by what it is.
+        QLabel *label =
+            *p.caption ? controlNamed<QLabel>(&form(), p.caption) : form().findChild<DragLabel *>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->parentWidget(), face);
         EXPECT_EQ(label->geometry(), p.rect);
@@ -194,7 +201,7 @@ TEST_F(PlayerWindowTest, OpenHandsTheChosenFileOverAndPlays) {
     fake.dialog("openDialog").answers = {FakeCommonDialog::Answer::file("/music/a.mp3")};
     form();
     calls().clear();
-    click("openLabel");
+    click("Open");
     EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
     ASSERT_EQ(fake.dialog("openDialog").shows.size(), 1);
     const auto &show = fake.dialog("openDialog").shows.first();
@@ -210,7 +217,7 @@ TEST_F(PlayerWindowTest, OpenHandsTheChosenFileOverAndPlays) {
 
     // Cancelled: the same name again, and play.
     calls().clear();
-    click("openLabel");
+    click("Open");
     EXPECT_EQ(calls(), (QStringList{"setFileName(/music/a.mp3)", "play()"}));
     EXPECT_EQ(form().currentFile(), "/music/a.mp3");
 }
@@ -238,23 +245,22 @@ TEST_P(PlayerWindowCommands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) 
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, PlayerWindowCommands,
-    ::testing::Values(
-        CommandCase{"Play", "playLabel", {}, {"play()"}},
-        CommandCase{"Resume", "resumeLabel", {}, {"play()"}},
-        CommandCase{"Pause", "pauseLabel", {}, {"pause()"}},
-        CommandCase{"Stop", "stopLabel", {}, {"stop()", "setPosition(0)"}},
-        CommandCase{"StopFails", "stopLabel", {"stop"}, {"stop()"}},
-        CommandCase{"PlayFails", "playLabel", {"play"}, {"play()"}},
-        // Cancelled before any choice: an empty name goes over.
-        CommandCase{"OpenCancelledFirst", "openLabel", {}, {"setFileName()", "play()"}},
-        CommandCase{"OpenNameRefused", "openLabel", {"setFileName"}, {"setFileName()"}},
-        CommandCase{"OpenPlayFails", "openLabel", {"play"}, {"setFileName()", "play()"}}),
+    ::testing::Values(CommandCase{"Play", "Play", {}, {"play()"}},
+                      CommandCase{"Resume", "Resume", {}, {"play()"}},
+                      CommandCase{"Pause", "Pause", {}, {"pause()"}},
+                      CommandCase{"Stop", "Stop", {}, {"stop()", "setPosition(0)"}},
+                      CommandCase{"StopFails", "Stop", {"stop"}, {"stop()"}},
+                      CommandCase{"PlayFails", "Play", {"play"}, {"play()"}},
+                      // Cancelled before any choice: an empty name goes over.
+                      CommandCase{"OpenCancelledFirst", "Open", {}, {"setFileName()", "play()"}},
+                      CommandCase{"OpenNameRefused", "Open", {"setFileName"}, {"setFileName()"}},
+                      CommandCase{"OpenPlayFails", "Open", {"play"}, {"setFileName()", "play()"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
     fake.dialog("openDialog").answers = {FakeCommonDialog::Answer::file("/m/b.wav")};
     fake.player("mediaPlayer").fail.insert("play");
-    click("openLabel");
+    click("Open");
     EXPECT_EQ(fake.player("mediaPlayer").fileName, "/m/b.wav");
     EXPECT_EQ(form().currentFile(), "/m/b.wav");
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -263,14 +269,14 @@ TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
 TEST_F(PlayerWindowTest, LoopToggleNamesTheModeInForce) {
     QLabel *loop = child<QLabel>("loopLabel");
     calls().clear();
-    click("loopLabel");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "Loop");
-    click("loopLabel");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "No Loop");
     EXPECT_EQ(calls(), (QStringList{"setPlayCount(9999999)", "setPlayCount(1)"}));
     // Compared with case: any other caption does nothing.
     loop->setText("no loop");
-    click("loopLabel");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "no loop");
     EXPECT_EQ(calls().size(), 2);
 }
@@ -305,7 +311,7 @@ TEST_F(PlayerWindowTest, VolumeEventsSendTheValueTimesAHundred) {
 }
 
 TEST_F(PlayerWindowTest, AboutBoxHasItsTitleAndTwoLines) {
-    click("aboutLabel");
+    click("?");
     ASSERT_EQ(fake.messages().messages().size(), 1);
     const auto &m = fake.messages().messages().first();
     EXPECT_EQ(m.title, "About & Stuff");
@@ -332,11 +338,11 @@ TEST_P(PlayerWindowExit, StopsPlaybackAndClosesEveryWindow) {
     EXPECT_FALSE(child<QTimer>("positionTimer")->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("exitLabel", "versionLabel"));
+INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("X", "2.2b"));
 
 TEST_F(PlayerWindowTest, MinimiseLabelMinimisesTheWindow) {
     form().show();
-    click("minimiseLabel");
+    click("_");
     EXPECT_TRUE(form().windowState() & Qt::WindowMinimized);
 }
 

@@ -2,6 +2,7 @@
 // a playlist built, saved, loaded, edited, saved again and played.
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "measuringbindings.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
@@ -20,7 +21,7 @@ using Answer = FakeCommonDialog::Answer;
 
 namespace {
 void click(QWidget *window, const char *label) {
-    auto *l = window->findChild<ClickLabel *>(label);
+    auto *l = controlNamed<ClickLabel>(window, QString::fromUtf8(label));
     ASSERT_NE(l, nullptr) << label;
     l->click();
 }
@@ -35,7 +36,7 @@ TEST(PlayerPlaylistTest, PlaylistEditorLabelShowsOneEditorUntilItsXDiscardsIt) {
     PlayerWindow player(fake);
     EXPECT_EQ(player.playlistEditor(false), nullptr);
 
-    click(&player, "playlistLabel");
+    click(&player, "Playlist Editor");
     QPointer<PlaylistEditor> editor = player.playlistEditor(false);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
@@ -44,13 +45,13 @@ TEST(PlayerPlaylistTest, PlaylistEditorLabelShowsOneEditorUntilItsXDiscardsIt) {
     EXPECT_EQ(editor->lines(), QStringList{"Playlist Pure Text"});
     EXPECT_EQ(fake.created("songMeter"), 1);
 
-    click(editor, "newLabel");
-    click(&player, "playlistLabel");
+    click(editor, "New");
+    click(&player, "Playlist Editor");
     EXPECT_EQ(player.playlistEditor(false), editor.data());
     EXPECT_EQ(editor->lines(), QStringList{"#EXTM3U"});
     EXPECT_EQ(fake.created("songMeter"), 1);
 
-    click(editor, "closeLabel");
+    click(editor, "X");
     discardDeleted();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(player.playlistEditor(false), nullptr);
@@ -60,7 +61,7 @@ TEST(PlayerPlaylistTest, PlaylistEditorLabelShowsOneEditorUntilItsXDiscardsIt) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(again->lines(), QStringList{"Playlist Pure Text"});
-    click(&player, "playlistLabel");
+    click(&player, "Playlist Editor");
     EXPECT_EQ(player.playlistEditor(false), again);
     EXPECT_TRUE(again->isVisible());
 }
@@ -78,30 +79,30 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
 
     MeasuringBindings bindings;
     PlayerWindow player(bindings);
-    click(&player, "playlistLabel");
+    click(&player, "Playlist Editor");
     PlaylistEditor *editor = player.playlistEditor(false);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
-    click(editor, "newLabel");
+    click(editor, "New");
     for (const QString &song : songs) {
         bindings.dialog("songDialog").answers.push_back(Answer::file(song));
-        click(editor, "addSongLabel");
+        click(editor, "Add Song");
     }
     const QStringList built{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,",
                             songs[1],  "#EXTINF:3,", songs[2]};
     ASSERT_EQ(editor->lines(), built);
     auto save = [&] {
         bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
-        click(editor, "saveLabel");
+        click(editor, "Save");
     };
     save();
 
-    click(editor, "newLabel");
+    click(editor, "New");
     bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
-    click(editor, "loadLabel");
+    click(editor, "Load");
     ASSERT_EQ(editor->lines(), built);
-    editor->findChild<QListWidget *>("songList")->setCurrentRow(4); // one.mp3
-    click(editor, "removeSongLabel");
+    editor->findChild<QListWidget *>()->setCurrentRow(4); // one.mp3
+    click(editor, "Rem Song");
     save();
     const QByteArray expected = "#EXTM3U\r\n#EXTINF:2,\r\n" + songs[0].toUtf8() +
                                 "\r\n#EXTINF:3,\r\n" + songs[2].toUtf8() + "\r\n";
@@ -109,7 +110,7 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     EXPECT_TRUE(bindings.messages().messages().isEmpty());
 
     bindings.dialog("openDialog").answers.push_back(Answer::file(list));
-    click(&player, "openLabel");
+    click(&player, "Open");
     MediaPlayer &mediaPlayer = player.mediaPlayer();
     ASSERT_TRUE(pollUntil([&] { return mediaPlayer.playState() == MediaPlayer::Playing; }, 3000));
     EXPECT_NEAR(mediaPlayer.duration().value_or(-1), 2.0, 0.1);

@@ -35,7 +35,7 @@ TEST_F(PlaylistEditorFixture, LoadReplacesTheListByTheFileLines) {
         ASSERT_TRUE(PlaylistFiles::write(path(c.name), c.bytes));
         setLines(fiveLines);
         common1().answers.push_back(Answer::file(path(c.name)));
-        click("loadLabel");
+        click("Load");
         EXPECT_EQ(form->lines(), c.lines) << c.name;
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -49,9 +49,9 @@ TEST_F(PlaylistEditorFixture, LoadReplacesTheListByTheFileLines) {
 TEST_F(PlaylistEditorFixture, ALoadedListWithoutHeaderLoadsWholeButRefusesSongs) {
     ASSERT_TRUE(PlaylistFiles::write(path("plain.m3u"), "/m/a.mp3\r\n/m/b.mp3\r\n#EXTM3U\r\n"));
     common1().answers.push_back(Answer::file(path("plain.m3u")));
-    click("loadLabel");
+    click("Load");
     EXPECT_EQ(form->lines(), (QStringList{"/m/a.mp3", "/m/b.mp3", "#EXTM3U"}));
-    click("addSongLabel");
+    click("Add Song");
     EXPECT_EQ(prompts(), QStringList{"Please Make A New Playlist First"});
 }
 
@@ -62,12 +62,12 @@ TEST_F(PlaylistEditorFixture, LoadOfAHundredThousandLines) {
     QByteArray bytes = lines.join("\r\n").toUtf8() + "\r\n";
     ASSERT_TRUE(PlaylistFiles::write(path("big.m3u"), bytes));
     common1().answers.push_back(Answer::file(path("big.m3u")));
-    click("loadLabel");
+    click("Load");
     ASSERT_EQ(list()->count(), 100000);
     EXPECT_EQ(form->lines(), lines);
     // Rows past 32767 are rows like any other.
     select(40000);
-    click("removeSongLabel");
+    click("Rem Song");
     lines.remove(39999, 2);
     EXPECT_EQ(form->lines(), lines);
 }
@@ -90,7 +90,7 @@ TEST_F(PlaylistEditorFixture, ACancelledOrFailedLoadKeepsTheList) {
         setLines(fiveLines);
         select(3);
         common1().answers.push_back(c.file.isEmpty() ? Answer::cancel() : Answer::file(c.file));
-        click("loadLabel");
+        click("Load");
         EXPECT_EQ(form->lines(), fiveLines) << c.name;
         EXPECT_EQ(list()->currentRow(), 3) << c.name;
         if (c.file.isEmpty()) {
@@ -119,13 +119,13 @@ TEST_F(PlaylistEditorFixture, SaveWritesEveryLineWithCrLf) {
     for (const auto &c : cases) {
         setLines(c.lines);
         common1().answers.push_back(Answer::file(path(c.name)));
-        click("saveLabel");
+        click("Save");
         EXPECT_EQ(PlaylistFiles::read(path(c.name)), c.bytes) << c.name;
     }
     // Saving over a longer file leaves nothing of it behind.
     setLines({"#EXTM3U"});
     common1().answers.push_back(Answer::file(path("five.m3u")));
-    click("saveLabel");
+    click("Save");
     EXPECT_EQ(PlaylistFiles::read(path("five.m3u")), "#EXTM3U\r\n");
 
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -140,16 +140,16 @@ TEST_F(PlaylistEditorFixture, SaveThenLoadGivesTheSameList) {
     const QStringList lines{"#EXTM3U", "#EXTINF:0,", "  lead", "", u8"/ü/ß ñ.mp3", "#EXTINF:9,a,b"};
     setLines(lines);
     common1().answers.push_back(Answer::file(path("round.m3u")));
-    click("saveLabel");
+    click("Save");
     setLines({"other"});
     common1().answers.push_back(Answer::file(path("round.m3u")));
-    click("loadLabel");
+    click("Load");
     EXPECT_EQ(form->lines(), lines);
 }
 
 TEST_F(PlaylistEditorFixture, ACancelledSaveWritesNothing) {
     setLines(fiveLines);
-    click("saveLabel");
+    click("Save");
     EXPECT_EQ(common1().shows.size(), 1);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -168,7 +168,7 @@ TEST_F(PlaylistEditorFixture, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     for (const auto &c : cases) {
         fake.messages().messages().clear();
         common1().answers.push_back(Answer::file(c.file));
-        click("saveLabel");
+        click("Save");
         ASSERT_EQ(fake.messages().messages().size(), 1) << c.name;
         EXPECT_TRUE(fake.messages().messages().at(0).prompt.contains(c.file)) << c.name;
         EXPECT_EQ(form->lines(), fiveLines);

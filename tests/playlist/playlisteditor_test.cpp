@@ -75,13 +75,13 @@ TEST_F(PlaylistEditorFixture, LayoutAndStartingState) {
 TEST_F(PlaylistEditorFixture, NewReplacesAnyListByTheHeader) {
     setLines(fiveLines);
     select(2);
-    click("newLabel");
+    click("New");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
 
 TEST_F(PlaylistEditorFixture, AddSongInANewWindowAsksForANewPlaylist) {
-    click("addSongLabel");
+    click("Add Song");
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).prompt, "Please Make A New Playlist First");
     EXPECT_EQ(fake.messages().messages().at(0).title, "Kovra");
@@ -96,7 +96,7 @@ TEST_F(PlaylistEditorFixture, AddSongRefusesWithoutAnExactHeader) {
          {QStringList{"#extm3u"}, QStringList{" #EXTM3U"}, QStringList{"/a.mp3", "#EXTM3U"}}) {
         fake.messages().messages().clear();
         setLines(lines);
-        click("addSongLabel");
+        click("Add Song");
         EXPECT_EQ(prompts(), QStringList{"Please Make A New Playlist First"}) << lines.first();
         EXPECT_EQ(form->lines(), lines);
     }
@@ -106,7 +106,7 @@ TEST_F(PlaylistEditorFixture, AddSongRefusesWithoutAnExactHeader) {
 TEST_F(PlaylistEditorFixture, AddSongOnAnEmptyListDoesNothing) {
     setLines({});
     song().answers.push_back(Answer::file("/a.mp3"));
-    click("addSongLabel");
+    click("Add Song");
     EXPECT_TRUE(form->lines().isEmpty());
     EXPECT_TRUE(fake.messages().messages().isEmpty());
     EXPECT_TRUE(song().shows.isEmpty());
@@ -129,7 +129,7 @@ TEST_F(PlaylistEditorFixture, AddSongAppendsTheInformationLineAndThePath) {
         {"16 bits.mp3", PlaylistFiles::taggedSong("Long"), 32768.0, "#EXTINF:32768,Long"},
         {"ten hours.mp3", PlaylistFiles::taggedSong("Night"), 36000.97, "#EXTINF:36000,Night"},
     };
-    click("newLabel");
+    click("New");
     QStringList expected{"#EXTM3U"};
     for (const auto &c : cases) {
         const QString song = path(c.name);
@@ -139,7 +139,7 @@ TEST_F(PlaylistEditorFixture, AddSongAppendsTheInformationLineAndThePath) {
         addsong().durations[song] = c.length;
         this->song().answers.push_back(Answer::file(song));
         select(int(expected.size()) - 1); // the new lines go to the end all the same
-        click("addSongLabel");
+        click("Add Song");
         expected << c.infoLine << song;
         EXPECT_EQ(form->lines(), expected) << c.name;
         EXPECT_EQ(addsong().calls.last(), QString("setFileName(%1)").arg(song)) << c.name;
@@ -173,14 +173,14 @@ TEST_F(PlaylistEditorFixture, AddSongStopsSilentlyAtAFailure) {
         {"negative length", false, {}, -1},
         {"length that is no number", false, {}, std::nan("")},
     };
-    click("newLabel");
+    click("New");
     for (const auto &c : cases) {
         addsong().fail.clear();
         if (!c.failing.isEmpty())
             addsong().fail.insert(c.failing);
         addsong().durations[song] = c.length;
         this->song().answers.push_back(c.cancel ? Answer::cancel() : Answer::file(song));
-        click("addSongLabel");
+        click("Add Song");
         EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"}) << c.name;
     }
     EXPECT_TRUE(fake.messages().messages().isEmpty());
@@ -193,10 +193,10 @@ TEST_F(PlaylistEditorFixture, AddSongStopsWhenTheTagCannotBeRead) {
         GTEST_SKIP() << "no short-reading file on this system";
     const QString song = path("short.mp3");
     ASSERT_TRUE(QFile::link(target, song));
-    click("newLabel");
+    click("New");
     addsong().durations[song] = 5;
     this->song().answers.push_back(Answer::file(song));
-    click("addSongLabel");
+    click("Add Song");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(fake.messages().messages().isEmpty());
 }
@@ -219,7 +219,7 @@ TEST_F(PlaylistEditorFixture, RemSongRemovesASong) {
     for (const auto &c : cases) {
         setLines(c.before);
         select(c.selected);
-        click("removeSongLabel");
+        click("Rem Song");
         EXPECT_EQ(form->lines(), c.after) << c.selected;
         EXPECT_TRUE(list()->selectedItems().isEmpty());
     }
@@ -236,7 +236,7 @@ TEST_F(PlaylistEditorFixture, RemSongWithoutASongSelectedAsksForOne) {
         fake.messages().messages().clear();
         setLines(withEmpty);
         select(c.selected);
-        click("removeSongLabel");
+        click("Rem Song");
         EXPECT_EQ(prompts(), QStringList{"Please Choose A Song"}) << c.name;
         EXPECT_EQ(fake.messages().messages().at(0).title, "Kovra");
         EXPECT_EQ(form->lines(), withEmpty) << c.name;
@@ -244,25 +244,25 @@ TEST_F(PlaylistEditorFixture, RemSongWithoutASongSelectedAsksForOne) {
 }
 
 TEST_F(PlaylistEditorFixture, RemSongRightAfterAddSongFindsTheHeaderSelected) {
-    click("newLabel");
+    click("New");
     addsong().durations["/x.mp3"] = 3;
     song().answers.push_back(Answer::file("/x.mp3"));
-    click("addSongLabel");
-    click("removeSongLabel");
+    click("Add Song");
+    click("Rem Song");
     EXPECT_EQ(prompts(), QStringList{"Please Choose A Song"});
     EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", "/x.mp3"}));
     select(2);
-    click("removeSongLabel");
+    click("Rem Song");
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
 }
 
 TEST_F(PlaylistEditorFixture, MinimiseKeepsTheListAndXDiscardsTheWindow) {
     form->show();
     setLines(fiveLines);
-    click("minimiseLabel");
+    click("_");
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(form->lines(), fiveLines);
-    click("closeLabel");
+    click("X");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }

@@ -28,15 +28,15 @@ protected:
     }
     void addSong(const QString &song) {
         measuring.dialog("songDialog").answers.push_back(Answer::file(song));
-        click("addSongLabel");
+        click("Add Song");
     }
     void save(const QString &file) {
         measuring.dialog("playlistDialog").answers.push_back(Answer::file(file));
-        click("saveLabel");
+        click("Save");
     }
     void load(const QString &file) {
         measuring.dialog("playlistDialog").answers.push_back(Answer::file(file));
-        click("loadLabel");
+        click("Load");
     }
 
     MeasuringBindings measuring;
@@ -63,7 +63,7 @@ TEST_F(RealMediaTest, AddSongMeasuresCbrAndVbrSongs) {
         // 2.6 s: cut to 2, where rounding would give 3.
         {encode(2.6, "short.mp3"), "#EXTINF:2,"},
     };
-    click("newLabel");
+    click("New");
     QStringList expected{"#EXTM3U"};
     for (const auto &c : cases) {
         addSong(c.song);
@@ -75,7 +75,7 @@ TEST_F(RealMediaTest, AddSongMeasuresCbrAndVbrSongs) {
 
 TEST_F(RealMediaTest, AFileThatIsNoAudioAddsNothing) {
     const QString noise = copy("random.bin", "noise.mp3");
-    click("newLabel");
+    click("New");
     addSong(noise);
     EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
     EXPECT_TRUE(measuring.messages().messages().isEmpty());
@@ -102,11 +102,11 @@ TEST_F(RealMediaTest, ASpinningMidiFileAddsNothing) {
         delete form.data();
         form = new PlaylistEditor(*bindings);
         bindings->dialog("songDialog").answers.push_back(Answer::file(midi));
-        click("newLabel");
-        click("addSongLabel");
+        click("New");
+        click("Add Song");
         EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
         bindings->dialog("songDialog").answers.push_back(Answer::file(song));
-        click("addSongLabel");
+        click("Add Song");
         EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", song}));
         EXPECT_TRUE(bindings->messages().messages().isEmpty());
     }
@@ -123,7 +123,7 @@ TEST_F(RealMediaTest, OtherCodeReadsTheSavedPlaylist) {
     ASSERT_TRUE(PlaylistFiles::write(path(u8"Café/Ärger.mp3"), tagged));
     const QStringList songs{copy("tone-3s-vbr.mp3", "b/vbr.mp3"), path(u8"Café/Ärger.mp3"),
                             copy("tone-3s-cbr.mp3", "a/cbr.mp3")};
-    click("newLabel");
+    click("New");
     for (const QString &song : songs)
         addSong(song);
     save(path("list.m3u"));
@@ -144,7 +144,7 @@ TEST_F(RealMediaTest, OtherCodeReadsTheSavedPlaylist) {
 TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
     const QStringList songs{encode(2, "two.mp3"), copy("tone-1s-cbr.mp3", u8"Café/Ärger.mp3"),
                             copy("tone-3s-cbr.mp3", "three.mp3")};
-    click("newLabel");
+    click("New");
     for (const QString &song : songs)
         addSong(song);
     const QString list = path(u8"Café/Liste.m3u");
@@ -154,7 +154,7 @@ TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
     const QStringList saved = form->lines();
     EXPECT_EQ(saved, (QStringList{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,", songs[1],
                                   "#EXTINF:3,", songs[2]}));
-    click("newLabel");
+    click("New");
     load(list);
     EXPECT_EQ(form->lines(), saved);
 

@@ -1,6 +1,8 @@
 // The tag features as the player window wires them: the tag timer feeding
 // the caption, "ID3 Tags" filling the hidden fields and showing the tag
 // window, and the tag window reading the current file from the player.
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "playerwindow.h"
 #include "tagwindow.h"
 
@@ -22,7 +24,7 @@ class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void click(const char *name) {
-        QWidget *w = form.findChild<QWidget *>(QLatin1String(name));
+        QWidget *w = controlNamed<ClickLabel>(&form, QString::fromUtf8(name));
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
     }
@@ -63,14 +65,14 @@ TEST_F(PlayerWindowTagsTest, APlayingMp3NamesItsTagInTheCaption) {
 
 TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     EXPECT_EQ(form.songTag().title, "Text4");
-    click("tagsLabel"); // no file yet
+    click("ID3 Tags"); // no file yet
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).title, "Hrm...?");
     EXPECT_EQ(form.tagWindow(false), nullptr);
 
     const QString wav = file("clip.wav", TagFiles::audio(300) + TagFiles::tag("  Wave", "Art"));
     form.openDialog().setFileName(wav);
-    click("tagsLabel");
+    click("ID3 Tags");
     EXPECT_EQ(form.songTag().title, "  Wave");
     EXPECT_EQ(form.songTag().artist, "Art");
     EXPECT_EQ(form.songTag().genreCode, "17");
@@ -83,11 +85,11 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
     form.openDialog().setFileName(mp3);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "Load"), Qt::LeftButton);
     EXPECT_EQ(tagWindow->findChild<QLineEdit *>("titleBox")->text(), "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("closeLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "X"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tagWindow.isNull());
     EXPECT_EQ(form.tagWindow(false), nullptr);
@@ -101,12 +103,12 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     const QString mp3 =
         file("song.mp3", TagFiles::audio(1000) + TagFiles::tag("Old", "A", "B", "2000", "C", 33));
     form.openDialog().setFileName(mp3);
-    click("tagsLabel");
+    click("ID3 Tags");
     TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
     tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.onTagTick();
@@ -122,15 +124,15 @@ TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
     const QByteArray wavBefore = TagFiles::read(wav);
     for (const bool load : {false, true}) {
         form.openFile(mp3);
-        click("tagsLabel");
+        click("ID3 Tags");
         TagWindow *tagWindow = form.tagWindow(false);
         ASSERT_NE(tagWindow, nullptr);
         if (load)
-            QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+            QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
         form.openFile(wav);
         tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
         fake.messages().messages().clear();
-        QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
+        QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
         EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
         ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;

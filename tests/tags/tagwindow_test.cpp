@@ -1,3 +1,5 @@
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "tagwindow.h"
 
 #include "fakemessagebox.h"
@@ -26,7 +28,11 @@ protected:
         return w;
     }
     QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
-    void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void click(const char *name) {
+        QWidget *label = controlNamed<ClickLabel>(form, QString::fromUtf8(name));
+        ASSERT_NE(label, nullptr) << name;
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
     QStringList boxes() {
         QStringList out;
         for (const char *name : {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"})
@@ -135,7 +141,7 @@ TEST_F(TagWindowTest, LoadFillsTheBoxesOrEmptiesThem) {
         if (!c.bytes.isEmpty())
             file(c.name, c.bytes);
         fillBoxes({"x", "x", "x", "x", "x"});
-        click("loadLabel");
+        click("Load");
         EXPECT_EQ(boxes(), c.want) << c.what;
     }
     EXPECT_TRUE(messages.messages().isEmpty());
@@ -148,14 +154,14 @@ TEST_F(TagWindowTest, LoadThatCannotReadReportsTheFileAndEmptiesTheBoxes) {
     current = dir.filePath("unreadable.mp3");
     ASSERT_TRUE(QFile::link(target, current));
     fillBoxes({"x", "x", "x", "x", "x"});
-    click("loadLabel");
+    click("Load");
     EXPECT_EQ(boxes(), empty);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages().at(0).prompt.contains(current));
     EXPECT_EQ(messages.messages().at(0).title, "Kovra");
     // Still usable: a good file loads.
     current = file("song.mp3", TagFiles::tag("Song"));
-    click("loadLabel");
+    click("Load");
     EXPECT_EQ(boxes().first(), "Song");
 }
 
@@ -163,25 +169,25 @@ TEST_F(TagWindowTest, SaveWritesTheBoxesAndLoadShowsThemAgain) {
     current = file("song.mp3", TagFiles::audio(2000) + TagFiles::tag("Old", "", "", "", "", 42));
     const QByteArray before = TagFiles::read(current);
     fillBoxes({" New title ", "Artist", QString(31, u'a'), "20245", ""});
-    click("saveLabel");
+    click("Save");
     EXPECT_TRUE(messages.messages().isEmpty());
     const QByteArray after = TagFiles::read(current);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.left(before.size() - 125), before.left(before.size() - 125));
     EXPECT_EQ(static_cast<quint8>(after.back()), 42);
     fillBoxes({"x", "x", "x", "x", "x"});
-    click("loadLabel");
+    click("Load");
     EXPECT_EQ(boxes(), (QStringList{"New title", "Artist", QString(30, u'a'), "2024", ""}));
 }
 
 TEST_F(TagWindowTest, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
     fillBoxes({"T", "A", "B", "Y", "C"});
-    click("saveLabel");
+    click("Save");
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).prompt, "No file to save to");
 
     current = dir.filePath("missing.mp3");
-    click("saveLabel");
+    click("Save");
     ASSERT_EQ(messages.messages().size(), 2);
     EXPECT_TRUE(messages.messages().at(1).prompt.contains(current));
     EXPECT_FALSE(QFileInfo::exists(current));
@@ -190,10 +196,10 @@ TEST_F(TagWindowTest, SaveWithoutAFileOrToAFileItCannotWriteSaysSo) {
 
 TEST_F(TagWindowTest, UnderscoreMinimisesAndXDiscardsTheWindow) {
     form->show();
-    click("minimiseLabel");
+    click("_");
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
     ASSERT_TRUE(form);
-    click("closeLabel");
+    click("X");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }
@@ -237,12 +243,12 @@ TEST_F(TagWindowTest, SaveWritesOnlyToTheMp3WhoseTagTheBoxesShow) {
 
         current = dir.filePath(c.at);
         if (c.viaLoad)
-            click("loadLabel");
+            click("Load");
         else
             form->show();
         current = dir.filePath(c.then);
         fillBoxes({"New", "Artist", "Album", "2024", "Comment"});
-        click("saveLabel");
+        click("Save");
 
         for (const auto &[name, bytes] : files) {
             const QByteArray after = TagFiles::read(dir.filePath(name));
@@ -291,7 +297,7 @@ TEST_F(TagWindowTest, SaveSaysOnceWhenCharactersWentInAsQuestionMarks) {
         current = file("song.mp3", TagFiles::audio(300));
         messages.messages().clear();
         fillBoxes(c.boxes);
-        click("saveLabel");
+        click("Save");
         const QByteArray after = TagFiles::read(current);
         ASSERT_EQ(after.size(), 300 + 128) << c.what;
         EXPECT_EQ(after.mid(300 + 3, 30), TagFiles::field(c.title, 30)) << c.what;
