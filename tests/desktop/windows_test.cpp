@@ -3,6 +3,7 @@
 // the screen reader's view of the label buttons, and what MPRIS sees.
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "mprisplayer.h"
 #include "playerdesktop.h"
@@ -103,7 +104,7 @@ TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     EXPECT_TRUE(mediaPlayer.calls.contains("setPosition(0)"))
         << mediaPlayer.calls.join(' ').toStdString();
 
-    auto *loop = form->findChild<ClickLabel *>("loopLabel");
+    auto *loop = controlNamed<ClickLabel>(form.get(), "No Loop");
     key(Qt::Key_L);
     EXPECT_EQ(loop->text(), "Loop");
     EXPECT_TRUE(mediaPlayer.calls.contains("setPlayCount(9999999)"));

@@ -21,7 +21,7 @@ protected:
     QString text(const char *name) const {
         return form->findChild<QLabel *>(QString::fromLatin1(name))->text();
     }
-    int knobX() const { return form->findChild<QPushButton *>("positionKnob")->x(); }
+    int knobX() const { return form->findChild<QPushButton *>()->x(); }
 
     FakeBindings fake;
     std::unique_ptr<PlayerWindow> form;
