@@ -49,7 +49,7 @@ void BM_ReadPlaylistReference(benchmark::State &state) {
 void BM_Load(benchmark::State &state) {
     FakeBindings fake;
     PlaylistEditor form(fake);
-    auto *list = form.findChild<QListWidget *>("songList");
+    auto *list = form.findChild<QListWidget *>();
     for (auto _ : state) {
         fake.dialog("playlistDialog").answers.push_back(Answer::file(g_playlist));
         form.load();

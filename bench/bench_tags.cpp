@@ -66,24 +66,18 @@ void BM_FilenameWrite(benchmark::State &state) {
 }
 
 void BM_TagTick(benchmark::State &state, const QString *song) {
-    QLineEdit title, artist, album, year, comment, genreCode;
-    QComboBox combo;
+    SongTag tag;
     NoMessages messages;
-    CurrentSongTags tags(
-        {&title, &artist, &album, &year, &comment, &genreCode, &combo}, [song] { return *song; },
-        messages, [] {});
+    CurrentSongTags tags(tag, [song] { return *song; }, messages, [] {});
     for (auto _ : state)
         tags.tick();
 }
 
 // As the player window ticks: the ID3v1 tick, then the rich tags kept.
 void BM_TagTickKeepingRichTags(benchmark::State &state) {
-    QLineEdit title, artist, album, year, comment, genreCode;
-    QComboBox combo;
+    SongTag tag;
     NoMessages messages;
-    CurrentSongTags tags(
-        {&title, &artist, &album, &year, &comment, &genreCode, &combo}, [] { return g_coverSong; },
-        messages, [] {});
+    CurrentSongTags tags(tag, [] { return g_coverSong; }, messages, [] {});
     TagLibSongInfoReader reader;
     SongInfoCache songInfo(reader);
     songInfo.update(g_coverSong); // the one read, when the file became current

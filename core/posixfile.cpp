@@ -50,6 +50,30 @@ Fd open(const QString &fileName, int flags) {
     return Fd(::open(LocalName::encode(fileName).constData(), flags | O_CLOEXEC));
 }
 
+QString refusal(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return errorText(EISDIR);
+    return QStringLiteral("it is not a regular file");
+}
+
+Fd openRegular(const QString &fileName, int access, struct stat *st, QString *error) {
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return Fd();
+    };
+    Fd fd = open(fileName, access | O_NONBLOCK | O_NOCTTY);
+    if (!fd.isOpen())
+        return fail(errorText(errno));
+    if (::fstat(fd.get(), st) != 0)
+        return fail(errorText(errno));
+    if (const QString reason = refusal(st->st_mode); !reason.isEmpty())
+        return fail(reason);
+    return fd;
+}
+
 bool readAt(int fd, char *data, size_t size, off_t offset) {
     return transferAll(::pread, fd, data, size, offset);
 }

@@ -15,15 +15,6 @@
 namespace RegularFile {
 namespace {
 
-// Why a file of this mode cannot be read, or nothing for a regular file.
-QString refusal(mode_t mode) {
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return PosixFile::errorText(EISDIR);
-    return QStringLiteral("it is not a regular file");
-}
-
 QString tooLarge(qint64 maxBytes) {
     constexpr qint64 mebibyte = qint64(1) << 20;
     if (maxBytes % mebibyte == 0)
@@ -48,15 +39,12 @@ std::optional<QByteArray> readUpTo(const QString &path, qint64 maxBytes, Overflo
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return fail(PosixFile::errorText(errno));
-    if (const QString reason = refusal(st.st_mode); !reason.isEmpty())
+    if (const QString reason = PosixFile::refusal(st.st_mode); !reason.isEmpty())
         return fail(reason);
 
-    const PosixFile::Fd fd = PosixFile::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    QString reason;
+    const PosixFile::Fd fd = PosixFile::openRegular(path, O_RDONLY, &st, &reason);
     if (!fd.isOpen())
-        return fail(PosixFile::errorText(errno));
-    if (::fstat(fd.get(), &st) != 0)
-        return fail(PosixFile::errorText(errno));
-    if (const QString reason = refusal(st.st_mode); !reason.isEmpty())
         return fail(reason);
     if (overflow == Overflow::Refuse && st.st_size > maxBytes)
         return fail(tooLarge(maxBytes));

@@ -20,14 +20,12 @@
 
 namespace {
 
-// The file at `name` is a regular file (not through a link) holding exactly
+// The file at `path` is a regular file (not through a link) holding exactly
 // `bytes`; it is then marked as just used.
-bool holds(const QByteArray &name, const QByteArray &bytes) {
-    const PosixFile::Fd fd(
-        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+bool holds(const QString &path, const QByteArray &bytes) {
     struct stat st {};
-    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size != bytes.size())
+    const PosixFile::Fd fd = PosixFile::openRegular(path, O_RDONLY | O_NOFOLLOW, &st);
+    if (!fd.isOpen() || st.st_size != bytes.size())
         return false;
     QByteArray there(bytes.size(), Qt::Uninitialized);
     if (!PosixFile::readAt(fd.get(), there.data(), size_t(there.size()), 0) || there != bytes)
@@ -117,7 +115,7 @@ QString CoverStore::storeIn(const QString &dir, const QByteArray &bytes, const Q
         QLatin1Char('.') + suffix;
     const QString path = dir + QLatin1Char('/') + fileName;
     const QByteArray name = LocalName::encode(path);
-    if (holds(name, bytes))
+    if (holds(path, bytes))
         return path;
     if (!QDir().mkpath(dir)) {
         qCWarning(kovraTags, "cannot make the cover folder %s", qUtf8Printable(dir));

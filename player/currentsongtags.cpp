@@ -6,14 +6,11 @@
 #include "mp3tagreader.h"
 #include "textfield.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace kovra {
 
 namespace {
-void setField(QLineEdit *field, const QString &text) {
-    field->setText(TextField::beforeNul(text));
+void setField(QString &field, const QString &text) {
+    field = TextField::beforeNul(text);
 }
 
 QString withoutTrailingSpaces(const QByteArray &bytes) {
@@ -26,9 +23,9 @@ QString withoutTrailingSpaces(const QByteArray &bytes) {
 }
 } // namespace
 
-CurrentSongTags::CurrentSongTags(Fields fields, std::function<QString()> currentFile,
+CurrentSongTags::CurrentSongTags(SongTag &tag, std::function<QString()> currentFile,
                                  MessageBox &messages, std::function<void()> showTagWindow)
-    : m_fields(fields), m_currentFile(std::move(currentFile)), m_messages(messages),
+    : m_tag(tag), m_currentFile(std::move(currentFile)), m_messages(messages),
       m_showTagWindow(std::move(showTagWindow)) {}
 
 void CurrentSongTags::tick() {
@@ -38,11 +35,11 @@ void CurrentSongTags::tick() {
         return;
     m_tickedFile = file;
     m_hasId3v1Tag = reader.hasTag();
-    setField(m_fields.txtTitle, reader.Title());
-    setField(m_fields.txtArtist, reader.Artist());
-    setField(m_fields.txtAlbum, reader.Album());
-    setField(m_fields.txtYear, reader.Year());
-    setField(m_fields.txtComment, reader.Comment());
+    setField(m_tag.title, reader.Title());
+    setField(m_tag.artist, reader.Artist());
+    setField(m_tag.album, reader.Album());
+    setField(m_tag.year, reader.Year());
+    setField(m_tag.comment, reader.Comment());
 }
 
 void CurrentSongTags::readRecord() {
@@ -67,17 +64,7 @@ void CurrentSongTags::setGenreCode() {
     const QString genre = withoutTrailingSpaces(m_record.genre);
     if (genre.isEmpty())
         return; // a space leaves no character to take a code from
-    m_fields.txtGenreCode->setText(QString::number(genre.at(0).unicode()));
-}
-
-void CurrentSongTags::selectGenre() {
-    bool isNumber = false;
-    const int code = m_fields.txtGenreCode->text().trimmed().toInt(&isNumber);
-    if (!isNumber)
-        return;
-    // Combo1 has no entries: only "no selection" is a valid index.
-    if (code - 1 == -1)
-        m_fields.Combo1->setCurrentIndex(-1);
+    m_tag.genreCode = QString::number(genre.at(0).unicode());
 }
 
 void CurrentSongTags::showTags() {
@@ -87,13 +74,12 @@ void CurrentSongTags::showTags() {
         m_messages.show(QStringLiteral("No Tags/Load MP3 File Alone"), QStringLiteral("Hrm...?"));
         return;
     }
-    setField(m_fields.txtTitle, withoutTrailingSpaces(m_record.title));
-    setField(m_fields.txtArtist, withoutTrailingSpaces(m_record.artist));
-    setField(m_fields.txtAlbum, withoutTrailingSpaces(m_record.album));
-    setField(m_fields.txtYear, withoutTrailingSpaces(m_record.year));
-    setField(m_fields.txtComment, withoutTrailingSpaces(m_record.comment));
+    setField(m_tag.title, withoutTrailingSpaces(m_record.title));
+    setField(m_tag.artist, withoutTrailingSpaces(m_record.artist));
+    setField(m_tag.album, withoutTrailingSpaces(m_record.album));
+    setField(m_tag.year, withoutTrailingSpaces(m_record.year));
+    setField(m_tag.comment, withoutTrailingSpaces(m_record.comment));
     setGenreCode();
-    selectGenre();
     m_showTagWindow();
 }
 

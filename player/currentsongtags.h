@@ -1,32 +1,22 @@
 #pragma once
 
+#include "songtag.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 class MessageBox;
-class QComboBox;
-class QLineEdit;
 
 namespace kovra {
 
 // The player window's two tag features: the 650 ms tag tick, which copies
-// the current file's tag into the hidden tag fields with the tag reader, and
-// "ID3 Tags", which reads the tag straight from the file into the same
-// fields and the genre code, then shows the tag window. The fields belong to
-// the player window; this class only writes them.
+// the current file's tag into the window's song tag with the tag reader,
+// and "ID3 Tags", which reads the tag straight from the file into the same
+// song tag and its genre code, then shows the tag window. The song tag
+// belongs to the player window; this class only writes it.
 class CurrentSongTags {
 public:
-    struct Fields {
-        QLineEdit *txtTitle = nullptr;
-        QLineEdit *txtArtist = nullptr;
-        QLineEdit *txtAlbum = nullptr;
-        QLineEdit *txtYear = nullptr;
-        QLineEdit *txtComment = nullptr;
-        QLineEdit *txtGenreCode = nullptr;
-        QComboBox *Combo1 = nullptr; // never gets entries: only index -1 is taken
-    };
-
     // The "ID3 Tags" record: one tag as seven fixed-width fields, all NUL
     // until the first successful read, kept from one click to the next.
     struct Record {
@@ -39,11 +29,11 @@ public:
         QByteArray genre = QByteArray(1, '\0');
     };
 
-    CurrentSongTags(Fields fields, std::function<QString()> currentFile, MessageBox &messages,
+    CurrentSongTags(SongTag &tag, std::function<QString()> currentFile, MessageBox &messages,
                     std::function<void()> showTagWindow);
 
     // The tag tick: the first failing step ends it, so a file that cannot be
-    // read leaves all five fields as they were.
+    // read leaves all five texts as they were.
     void tick();
     // "ID3 Tags": each failing step is skipped and the next one runs, working
     // on what the record held from the previous click.
@@ -60,9 +50,8 @@ public:
 private:
     void readRecord();
     void setGenreCode();
-    void selectGenre();
 
-    Fields m_fields;
+    SongTag &m_tag;
     std::function<QString()> m_currentFile;
     MessageBox &m_messages;
     std::function<void()> m_showTagWindow;

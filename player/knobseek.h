@@ -20,8 +20,8 @@ class KnobSeek : public QObject {
     Q_OBJECT
 public:
     struct Parts {
-        QWidget *face;  // the picture box the knob and the track lie on
-        QWidget *knob;  // Command1
+        QWidget *face;     // the picture box the knob and the track lie on
+        QWidget *knob;     // the position knob
         const Line *track; // Line1
     };
     struct Player {

@@ -2,6 +2,7 @@
 
 #include "mediaplayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kovra {
@@ -43,6 +44,23 @@ std::optional<float> PlaybackMonitor::knobLeft(float trackWidth, qint64 p, qint6
     left = left - kKnobBack;
     left = left + kKnobForward;
     return left;
+}
+
+std::optional<PlaybackMonitor::KnobPlace> PlaybackMonitor::knobPlace(std::optional<double> position,
+                                                                     std::optional<double> duration,
+                                                                     float trackWidth) {
+    if (!position || !duration)
+        return std::nullopt;
+    const std::optional<qint64> p = wholeSeconds(*position);
+    const std::optional<qint64> d = wholeSeconds(*duration);
+    if (!p || !d)
+        return std::nullopt;
+    const std::optional<float> left = knobLeft(trackWidth, *p, *d);
+    if (!left)
+        return std::nullopt;
+    // Far off the track the knob is out of sight anyway.
+    const float shown = std::isfinite(*left) ? std::clamp(*left, -1.0e6f, 1.0e6f) : 1.0e6f;
+    return KnobPlace{*left, qRound(shown), counterText(*p, *d)};
 }
 
 QString PlaybackMonitor::counterText(qint64 p, qint64 d) {

@@ -25,6 +25,18 @@ std::optional<float> knobLeft(float trackWidth, qint64 p, qint64 d);
 // "12\215": whole seconds of the position, a backslash, of the duration.
 QString counterText(qint64 p, qint64 d);
 
+// The position tick's result: the knob's left edge as computed, where it is
+// shown (within what a widget position can hold) and the counter text.
+struct KnobPlace {
+    float left;
+    int shownLeft;
+    QString counter;
+};
+// No value while the position or the length is unknown or cannot be
+// counted, or the length is 0: the knob and the counter stay as they are.
+std::optional<KnobPlace> knobPlace(std::optional<double> position, std::optional<double> duration,
+                                   float trackWidth);
+
 // Status text and window caption for a play state.
 struct Status {
     QString text;

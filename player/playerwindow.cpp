@@ -3,19 +3,14 @@
 #include "audiokinds.h"
 #include "besideplacement.h"
 #include "clicklabel.h"
-#include "colors.h"
 #include "currentsongtags.h"
-#include "draglabel.h"
-#include "fonts.h"
 #include "knobseek.h"
 #include "line.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
-#include "playermenu.h"
+#include "playerwindowcommands.h"
 #include "playlisteditor.h"
 #include "regionfrompicture.h"
-#include "scrollbarevents.h"
-#include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
 #include "tagwindow.h"
@@ -23,15 +18,10 @@
 #include "windowshape.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -53,37 +43,14 @@ const QString kAboutText = QStringLiteral(
     "Kovra: a small skinnable audio player, version " KOVRA_VERSION ", made with Qt and "
     "GStreamer.\r\n\r\nGreetings to everyone who still draws their own skins!");
 constexpr qint32 kLoopForever = 9999999;
-// Hidden members lie beyond the built-in picture's right edge, outside the outline.
-constexpr int kHiddenLeft = 248;
-
-// Places the label and gives it its name, font and alignment; labels draw
-// their text from the top, with a transparent background.
-template <class L>
-L *placeLabel(L *label, const QString &name, const QRect &place, Qt::Alignment horizontal,
-              const QFont &font) {
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setFont(font);
-    return label;
-}
-
-QLineEdit *hiddenField(QWidget *parent, const QString &name, const QString &text, int top) {
-    auto *field = new QLineEdit(text, parent);
-    field->setObjectName(name);
-    field->setGeometry(kHiddenLeft, top, 60, 20);
-    field->hide();
-    return field;
-}
 
 } // namespace
 
 PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bindings(bindings),
-      m_mediaPlayer(bindings.createMediaPlayer(QStringLiteral("mediaPlayer"))),
-      m_openDialog(bindings.createCommonDialog(this, QStringLiteral("openDialog"))),
-      m_skinDialog(bindings.createCommonDialog(this, QStringLiteral("skinDialog"))),
-      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
+      m_mediaPlayer(bindings.newMediaPlayer()), m_openDialog(bindings.newOpenDialog(this)),
+      m_skinDialog(bindings.newSkinDialog(this)), m_commands(new PlayerCommands(this)),
+      m_face(this), m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
       m_nowPlaying(std::make_unique<NowPlaying>(bindings.songInfoReader())) {
     setObjectName(QStringLiteral("PlayerWindow"));
     setWindowTitle(QStringLiteral("Kovra "));
@@ -92,173 +59,28 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_openDialog->setDialogTitle(QStringLiteral("Open Music File..."));
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
-    buildFace();
-    buildHiddenMembers();
+    PlayerWindowCommands::add(*this, *m_commands);
+    connectParts();
     m_knobSeek = new KnobSeek({m_face.face, m_face.positionKnob, m_face.knobTrack},
                               {[this] { return m_mediaPlayer->canSeek(); },
                                [this] { return m_mediaPlayer->duration(); },
                                [this](double seconds) { seekTo(seconds); }},
                               this);
-    takeFirstShape();
+    // The picture box already holds its picture at its own size; the
+    // window takes that size and the picture's outline.
+    resize(m_face.face->size());
+    applyRegion();
+    onVolumeEvent();
     startTimers();
 }
 
 PlayerWindow::~PlayerWindow() = default;
 
-QImage PlayerWindow::builtInPicture() {
-    return QImage(QStringLiteral(":/skin/builtin-skin.png"));
-}
+void PlayerWindow::connectParts() {
+    m_face.connectCommands(*m_commands);
 
-void PlayerWindow::buildFace() {
-    m_face.face = new PictureBox(this);
-    m_face.face->setObjectName(QStringLiteral("face"));
-    m_face.face->move(0, 0);
-
-    QWidget *p = m_face.face;
-    const QFont times = Fonts::timesNewRoman(8.25);
-    const QFont timesBold = Fonts::timesNewRoman(8.25, true);
-    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
-    auto click = [&](const QString &name, const QString &text, QRect place, Qt::Alignment align,
-                     const QFont &font, void (PlayerWindow::*slot)()) {
-        ClickLabel *label = placeLabel(new ClickLabel(text, p), name, place, align, font);
-        connect(label, &ClickLabel::clicked, this, slot);
-        return label;
-    };
-    auto text = [&](const QString &name, const QString &caption, QRect place, Qt::Alignment align,
-                    const QFont &font) {
-        return placeLabel(new QLabel(caption, p), name, place, align, font);
-    };
-
-    // Lines and frames first, labels over them; the knob and the volume bar,
-    // being real controls, on top of everything.
-    m_face.displayFrame = new Shape(p);
-    m_face.displayFrame->setObjectName(QStringLiteral("displayFrame"));
-    m_face.displayFrame->setGeometry(96, 96, 129, 73);
-    m_face.displayFrame->setRounded(true);
-    m_face.displayFrame->setBorderWidth(2);
-    m_face.knobTrack = new Line(p);
-    m_face.knobTrack->setObjectName(QStringLiteral("knobTrack"));
-    m_face.knobTrack->setLine(104, 135, 216, 135);
-    m_face.knobTrack->setBorderColor(0x0080C0FF);
-    m_face.knobTrackShadow = new Line(p);
-    m_face.knobTrackShadow->setObjectName(QStringLiteral("knobTrackShadow"));
-    m_face.knobTrackShadow->setLine(104, 136, 216, 136);
-    m_face.knobTrackShadow->setBorderColor(0x000040C0);
-
-    m_face.titleLabel =
-        text(QStringLiteral("titleLabel"), QStringLiteral("Kovra"), {136, 73, 49, 17}, left, times);
-    m_face.dragLabel = placeLabel(new DragLabel(QString(), p), QStringLiteral("dragLabel"),
-                                  {136, 72, 49, 17}, left, times);
-    m_face.minimiseLabel = click(QStringLiteral("minimiseLabel"), QStringLiteral("_"),
-                                 {184, 72, 17, 17}, centre, times, &PlayerWindow::minimise);
-    m_face.aboutLabel = click(QStringLiteral("aboutLabel"), QStringLiteral("?"), {200, 73, 17, 17},
-                              centre, times, &PlayerWindow::showAbout);
-    m_face.exitLabel = click(QStringLiteral("exitLabel"), QStringLiteral("X"), {216, 73, 17, 17},
-                             centre, times, &PlayerWindow::quit);
-    m_face.versionLabel =
-        click(QStringLiteral("versionLabel"), QStringLiteral(KOVRA_VERSION), {214, 88, 17, 9},
-              right, Fonts::impact(5.25), &PlayerWindow::quitFromVersion);
-    m_face.openLabel = click(QStringLiteral("openLabel"), QStringLiteral("Open"), {24, 88, 25, 17},
-                             left, times, &PlayerWindow::open);
-    m_face.playLabel = click(QStringLiteral("playLabel"), QStringLiteral("Play"), {24, 104, 25, 17},
-                             left, times, &PlayerWindow::play);
-    m_face.stopLabel = click(QStringLiteral("stopLabel"), QStringLiteral("Stop"), {24, 120, 25, 17},
-                             left, times, &PlayerWindow::stop);
-    m_face.pauseLabel = click(QStringLiteral("pauseLabel"), QStringLiteral("Pause"),
-                              {24, 136, 25, 17}, left, times, &PlayerWindow::pause);
-    m_face.resumeLabel = click(QStringLiteral("resumeLabel"), QStringLiteral("Resume"),
-                               {24, 152, 35, 17}, left, times, &PlayerWindow::resume);
-    m_face.loopLabel = click(QStringLiteral("loopLabel"), QStringLiteral("No Loop"),
-                             {24, 168, 43, 17}, left, times, &PlayerWindow::toggleLoop);
-    m_face.tagsLabel = click(QStringLiteral("tagsLabel"), QStringLiteral("ID3 Tags"),
-                             {24, 184, 49, 17}, left, times, &PlayerWindow::showTags);
-    m_face.volumeCaption = text(QStringLiteral("volumeCaption"), QStringLiteral("V O L U M E"),
-                                {104, 112, 113, 17}, centre, timesBold);
-    m_face.playTimeCaption =
-        text(QStringLiteral("playTimeCaption"), QStringLiteral("P L A Y T I M E"),
-             {104, 136, 113, 17}, centre, timesBold);
-    m_face.counterLabel = text(QStringLiteral("counterLabel"), QStringLiteral("0 / 0"),
-                               {104, 151, 113, 17}, centre, Fonts::timesNewRoman(12, true));
-    m_face.skinLabel = click(QStringLiteral("skinLabel"), QStringLiteral("Skin"),
-                             {176, 168, 49, 17}, right, times, &PlayerWindow::loadSkin);
-    m_face.playlistLabel =
-        click(QStringLiteral("playlistLabel"), QStringLiteral("Playlist Editor"), {96, 176, 73, 17},
-              right, times, &PlayerWindow::showPlaylistEditor);
-    m_face.statusLabel = text(QStringLiteral("statusLabel"), QStringLiteral("Status"),
-                              {176, 184, 49, 17}, right, times);
-
-    m_face.volumeBar = new QScrollBar(Qt::Horizontal, p);
-    m_face.volumeBar->setObjectName(QStringLiteral("volumeBar"));
-    m_face.volumeBar->setGeometry(104, 104, 113, 10);
-    m_face.volumeBar->setRange(-50, -1);
-    m_face.volumeBar->setSingleStep(1);
-    m_face.volumeBar->setPageStep(1);
-    m_face.volumeBar->setValue(-5);
-    m_face.volumeBar->setFocusPolicy(Qt::WheelFocus);
-    // Left arrow and wheel down turn the volume down, as on a slider (a
-    // scroll bar's controls run the other way by default).
-    m_face.volumeBar->setInvertedControls(false);
-    // Home and Shift with an arrow seek, window-wide: the bar would take
-    // them for its own ends and steps.
-    auto *barEvents = new ScrollBarEvents(m_face.volumeBar, [](const QKeyEvent &key) {
-        return key.key() == Qt::Key_Home ||
-               ((key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) &&
-                (key.modifiers() & Qt::ShiftModifier));
-    });
-    connect(barEvents, &ScrollBarEvents::gotFocus, this, &PlayerWindow::onVolumeFocusIn);
-    connect(barEvents, &ScrollBarEvents::lostFocus, this, &PlayerWindow::onVolumeFocusOut);
-    connect(barEvents, &ScrollBarEvents::keyDown, this, &PlayerWindow::onVolumeKeyDown);
-    connect(barEvents, &ScrollBarEvents::keyPress, this, &PlayerWindow::onVolumeKeyPress);
-    connect(barEvents, &ScrollBarEvents::keyUp, this, &PlayerWindow::onVolumeKeyUp);
-    connect(barEvents, &ScrollBarEvents::dragOver, this, &PlayerWindow::onVolumeDragOver);
-    connect(barEvents, &ScrollBarEvents::dragDrop, this, &PlayerWindow::onVolumeDragDrop);
-    // The window's own menu, not the bar's, on a right click or the Menu key.
-    m_face.volumeBar->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_face.volumeBar, &QScrollBar::valueChanged, this, &PlayerWindow::onVolumeChange);
-    connect(m_face.volumeBar, &QScrollBar::sliderMoved, this, &PlayerWindow::onVolumeScroll);
-
-    // The knob shows nothing but its face colour (the Button role, which
-    // skins restyle); disabled, so it takes no clicks or focus.
-    m_face.positionKnob = new QPushButton(p);
-    m_face.positionKnob->setObjectName(QStringLiteral("positionKnob"));
-    m_face.positionKnob->setGeometry(98, 128, 8, 18);
-    m_face.positionKnob->setFlat(true);
-    m_face.positionKnob->setAutoFillBackground(true);
-    QPalette knob = m_face.positionKnob->palette();
-    knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
-    m_face.positionKnob->setPalette(knob);
-    m_face.positionKnob->setEnabled(false);
-
-    // Last, so that a start-up thread can have the image decoders ready.
-    m_face.face->setPicture(builtInPicture());
-}
-
-void PlayerWindow::buildHiddenMembers() {
-    m_face.counterBuffer =
-        placeLabel(new QLabel(QStringLiteral("Time"), this), QStringLiteral("counterBuffer"),
-                   {kHiddenLeft, 0, 60, 17}, Qt::AlignLeft, Fonts::timesNewRoman(8.25));
-    m_face.counterBuffer->hide();
-    m_face.fileSizeLabel =
-        placeLabel(new QLabel(QStringLiteral("File Size"), this), QStringLiteral("fileSizeLabel"),
-                   {kHiddenLeft, 20, 60, 17}, Qt::AlignLeft, Fonts::timesNewRoman(8.25));
-    m_face.fileSizeLabel->hide();
-    txtTitle = hiddenField(this, QStringLiteral("txtTitle"), QStringLiteral("Text4"), 40);
-    txtArtist = hiddenField(this, QStringLiteral("txtArtist"), QStringLiteral("Text3"), 60);
-    txtAlbum = hiddenField(this, QStringLiteral("txtAlbum"), QStringLiteral("Text1"), 80);
-    txtYear = hiddenField(this, QStringLiteral("txtYear"), QStringLiteral("Text2"), 100);
-    txtComment = hiddenField(this, QStringLiteral("txtComment"), QStringLiteral("Text1"), 120);
-    txtGenreCode = hiddenField(this, QStringLiteral("txtGenreCode"), QStringLiteral("Text1"), 140);
-    // A list that never gets entries, so no index but -1 can be selected;
-    // with none selected it shows its name.
-    m_genreList = new QComboBox(this);
-    m_genreList->setObjectName(QStringLiteral("genreList"));
-    m_genreList->setPlaceholderText(QStringLiteral("Combo1"));
-    m_genreList->setGeometry(kHiddenLeft, 160, 60, 20);
-    m_genreList->hide();
-    m_skinBuffer = new QPlainTextEdit(this);
-    m_skinBuffer->setObjectName(QStringLiteral("skinBuffer"));
-    m_skinBuffer->setGeometry(kHiddenLeft, 180, 60, 40);
-    m_skinBuffer->hide();
+    m_face.onVolumeEvent(this, [this] { onVolumeEvent(); });
+    connect(m_face.volumeBar, &QScrollBar::valueChanged, this, &PlayerWindow::volumeChanged);
 }
 
 void PlayerWindow::startTimers() {
@@ -273,14 +95,6 @@ void PlayerWindow::startTimers() {
     m_positionTimer = timer(QStringLiteral("positionTimer"), 35, &PlayerWindow::onPositionTick);
     m_statusTimer = timer(QStringLiteral("statusTimer"), 200, &PlayerWindow::onStatusTick);
     m_tagTimer = timer(QStringLiteral("tagTimer"), 650, &PlayerWindow::onTagTick);
-}
-
-void PlayerWindow::takeFirstShape() {
-    // The picture box already holds its picture at its own size; the
-    // window takes that size and the picture's outline.
-    resize(m_face.face->size());
-    applyRegion();
-    sendVolume();
 }
 
 QString PlayerWindow::currentFile() const {
@@ -298,12 +112,8 @@ void PlayerWindow::applyRegion() {
     update();
 }
 
-void PlayerWindow::sendVolume() {
+void PlayerWindow::onVolumeEvent() {
     m_mediaPlayer->setVolume(m_face.volumeBar->value() * 100);
-}
-
-PlayerWindow::ShownTag PlayerWindow::shownTag() const {
-    return {txtTitle->text(), txtArtist->text(), txtAlbum->text()};
 }
 
 const SongInfo &PlayerWindow::songInfo() const {
@@ -313,12 +123,12 @@ const SongInfo &PlayerWindow::songInfo() const {
 
 NowPlaying::Song PlayerWindow::nowPlaying() const {
     NowPlaying::OpenFile open{currentFile(), &songInfo(), coverFile(), std::nullopt};
-    // The hidden fields hold the tag of the file the tick last read, or
-    // their initial texts before any: only a tag found in this very file.
+    // The song tag is that of the file the tick last read, or empty before
+    // any: only a tag found in this very file.
     if (m_tags && m_tags->hasId3v1Tag() && m_tags->tickedFile() == open.file &&
         !open.file.isEmpty())
         open.id3v1 =
-            NowPlaying::Song{{}, txtTitle->text(), txtArtist->text(), txtAlbum->text(), 0, {}};
+            NowPlaying::Song{{}, m_songTag.title, m_songTag.artist, m_songTag.album, 0, {}};
     return m_nowPlaying->song(open, m_mediaPlayer->currentEntry());
 }
 
@@ -337,14 +147,6 @@ void PlayerWindow::stepVolume(int steps) {
         steps < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
     for (int i = 0; i < std::abs(steps); ++i)
         m_face.volumeBar->triggerAction(action);
-}
-
-QWidget *PlayerWindow::statusDisplay() const {
-    return m_face.statusLabel;
-}
-
-QWidget *PlayerWindow::counterDisplay() const {
-    return m_face.counterLabel;
 }
 
 void PlayerWindow::startPlayback() {
@@ -371,9 +173,11 @@ void PlayerWindow::open() {
 void PlayerWindow::play() {
     startPlayback();
 }
+
 void PlayerWindow::resume() {
     startPlayback();
 }
+
 void PlayerWindow::pause() {
     m_mediaPlayer->pause();
 }
@@ -386,12 +190,13 @@ void PlayerWindow::stop() {
 
 void PlayerWindow::toggleLoop() {
     // The caption names the mode in force.
-    if (m_face.loopLabel->text() == QLatin1String("No Loop")) {
+    QLabel *label = m_face.loopLabel;
+    if (label->text() == QLatin1String("No Loop")) {
         m_mediaPlayer->setPlayCount(kLoopForever);
-        m_face.loopLabel->setText(QStringLiteral("Loop"));
-    } else if (m_face.loopLabel->text() == QLatin1String("Loop")) {
+        label->setText(QStringLiteral("Loop"));
+    } else if (label->text() == QLatin1String("Loop")) {
         m_mediaPlayer->setPlayCount(1);
-        m_face.loopLabel->setText(QStringLiteral("No Loop"));
+        label->setText(QStringLiteral("No Loop"));
     } else {
         return;
     }
@@ -431,7 +236,7 @@ void PlayerWindow::stepEntry(bool (MediaPlayer::*step)()) {
 }
 
 QMenu *PlayerWindow::contextMenu() {
-    QMenu *menu = PlayerMenu::create(PlayerMenu::itemsOf(*this), this);
+    QMenu *menu = m_commands->createMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }
@@ -455,13 +260,6 @@ void PlayerWindow::showAbout() {
 }
 
 void PlayerWindow::quit() {
-    endProgram();
-}
-void PlayerWindow::quitFromVersion() {
-    endProgram();
-}
-
-void PlayerWindow::endProgram() {
     m_positionTimer->stop();
     m_statusTimer->stop();
     m_tagTimer->stop();
@@ -484,9 +282,7 @@ TagWindow *PlayerWindow::tagWindow(bool create) {
 CurrentSongTags &PlayerWindow::tags() {
     if (!m_tags)
         m_tags = std::make_unique<CurrentSongTags>(
-            CurrentSongTags::Fields{txtTitle, txtArtist, txtAlbum, txtYear, txtComment,
-                                    txtGenreCode, m_genreList},
-            [this] { return currentFile(); }, m_bindings.messageBox(),
+            m_songTag, [this] { return currentFile(); }, m_bindings.messageBox(),
             [this] {
                 // First shown beside the player, at its top.
                 BesidePlacement::placeOnce(tagWindow(), this, 0);
@@ -501,12 +297,12 @@ PlaylistEditor *PlayerWindow::playlistEditor(bool create) {
     return m_playlistEditor;
 }
 
-// Shows the playlist editor, modeless; a shown one stays as it is.
 void PlayerWindow::showPlaylistEditor() {
     // First shown beside the player, below where the tag window goes.
     BesidePlacement::placeOnce(playlistEditor(), this, playlistEditor()->height());
     playlistEditor()->show();
 }
+
 void PlayerWindow::loadSkin() {
     // Where the skins are, not the current folder, for a first-time user.
     m_skinDialog->setInitDir(SkinLoader::skinDialogFolder(m_lastSkinFile));
@@ -531,7 +327,7 @@ void PlayerWindow::restoreBuiltInSkin() {
     emit builtInSkinRestored();
 }
 
-QWidget *PlayerWindow::skinWindow(SkinLoader::Window window, bool create) {
+SkinnedWindow *PlayerWindow::skinWindow(SkinLoader::Window window, bool create) {
     switch (window) {
     case SkinLoader::Window::Player:
         return this;
@@ -544,65 +340,21 @@ QWidget *PlayerWindow::skinWindow(SkinLoader::Window window, bool create) {
 }
 
 SkinLoader::Target PlayerWindow::skinTarget() {
-    return {*m_skinDialog, [this] { m_skinBuffer->clear(); },
-            [this](SkinLoader::Window w) { return skinWindow(w, true); },
+    return {*m_skinDialog, [this](SkinLoader::Window w) { return skinWindow(w, true); },
             [this](const QImage &picture) { setSkinPicture(picture); }};
 }
 
-void PlayerWindow::onVolumeChange() {
-    sendVolume();
-    emit volumeChanged(m_face.volumeBar->value());
-}
-void PlayerWindow::onVolumeScroll() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeFocusIn() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeFocusOut() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeKeyDown() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeKeyPress() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeKeyUp() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeDragDrop() {
-    sendVolume();
-}
-void PlayerWindow::onVolumeDragOver() {
-    sendVolume();
-}
-
 void PlayerWindow::onPositionTick() {
-    const std::optional<double> position = m_mediaPlayer->position();
-    if (!position)
+    const float track = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
+    const std::optional<PlaybackMonitor::KnobPlace> place =
+        PlaybackMonitor::knobPlace(m_mediaPlayer->position(), m_mediaPlayer->duration(), track);
+    if (!place)
         return;
-    const std::optional<qint64> p = PlaybackMonitor::wholeSeconds(*position);
-    if (!p)
-        return;
-    const std::optional<double> duration = m_mediaPlayer->duration();
-    if (!duration)
-        return;
-    const std::optional<qint64> d = PlaybackMonitor::wholeSeconds(*duration);
-    if (!d)
-        return;
-    const float w = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
-    const std::optional<float> left = PlaybackMonitor::knobLeft(w, *p, *d);
-    if (!left)
-        return;
-    m_knobLeft = *left;
-    // Far off the track the knob is out of sight anyway; keep it within
-    // what a widget position can hold.
-    const float shown = std::isfinite(*left) ? std::clamp(*left, -1.0e6f, 1.0e6f) : 1.0e6f;
+    m_knobLeft = place->left;
     // A knob held by the mouse stays under it.
     if (!m_knobSeek->held())
-        m_face.positionKnob->move(qRound(shown), m_face.positionKnob->y());
-    m_face.counterBuffer->setText(PlaybackMonitor::counterText(*p, *d));
+        m_face.positionKnob->move(place->shownLeft, m_face.positionKnob->y());
+    m_face.counterBuffer->setText(place->counter);
     m_face.counterLabel->setText(m_face.counterBuffer->text());
 }
 
@@ -621,7 +373,7 @@ void PlayerWindow::onStatusTick() {
         return; // no state to show: everything stays as it is
     const auto status = PlaybackMonitor::status(
         *state, currentFile(),
-        {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
+        {m_songTag.artist, m_songTag.title, m_songTag.year, tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;
     m_face.statusLabel->setText(status->text);

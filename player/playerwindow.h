@@ -2,40 +2,37 @@
 
 #include "bindings.h"
 #include "nowplaying.h"
+#include "playercommands.h"
+#include "playerface.h"
 #include "skinloader.h"
+#include "skinpart.h"
+#include "songtag.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QScrollBar;
+class QMenu;
 class QTimer;
 class SongInfoCache;
 struct SongInfo;
 
 namespace kovra {
 
-class ClickLabel;
 class CurrentSongTags;
-class DragLabel;
-class TagWindow;
-class PlaylistEditor;
 class KnobSeek;
-class Line;
+class PlaylistEditor;
 class Remembering;
-class PictureBox;
-class Shape;
+class TagWindow;
 
 // Kovra's player window: a borderless window whose face and outline come
 // from the skin picture, with transparent labels on it as buttons, the
 // volume bar, the position knob and the three timers that follow playback.
-class PlayerWindow : public QWidget {
+// Its commands are one registry that the labels, the menu, the keys and the
+// desktop all run.
+class PlayerWindow : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
     explicit PlayerWindow(Bindings &bindings, QWidget *parent = nullptr);
@@ -44,6 +41,7 @@ public:
     // The current file: the file name of the Open dialog, its one record.
     QString currentFile() const;
     Bindings &bindings() { return m_bindings; }
+    PlayerCommands &commands() { return *m_commands; }
     // The tag window, made hidden when there is none and `create` is set.
     TagWindow *tagWindow(bool create = true);
     // The playlist editor, made hidden when there is none and `create` is set.
@@ -55,13 +53,9 @@ public:
     // the window or opened by the desktop): it becomes the current file.
     void openFile(const QString &path);
 
-    // What the tag tick last put in the hidden tag fields.
-    struct ShownTag {
-        QString title;
-        QString artist;
-        QString album;
-    };
-    ShownTag shownTag() const;
+    // The current song's ID3v1 tag, as the tag tick or "ID3 Tags" last set it.
+    const SongTag &songTag() const { return m_songTag; }
+    SongTag &songTag() { return m_songTag; }
     // The song being heard: the open file, or the playlist entry playing,
     // each with its own tags only.
     NowPlaying::Song nowPlaying() const;
@@ -76,8 +70,8 @@ public:
     void stepVolume(int steps);
     // The displays the desktop describes to screen readers, and the status
     // tick it follows.
-    QWidget *statusDisplay() const;
-    QWidget *counterDisplay() const;
+    QWidget *statusDisplay() const { return m_face.statusLabel; }
+    QWidget *counterDisplay() const { return m_face.counterLabel; }
     QTimer *statusTimer() const { return m_statusTimer; }
 
     // Puts a new picture on the face, then takes its size and its outline.
@@ -103,48 +97,39 @@ public:
     void setRemembering(Remembering *remembering) { m_remembering = remembering; }
     Remembering *remembering() const { return m_remembering; }
     // The window's menu (right button, Menu key): every command of its
-    // labels and a few more. A new one each time; it deletes itself once
-    // closed.
-    class QMenu *contextMenu();
+    // labels and a few more, each with its key. A new one each time; it
+    // deletes itself once closed.
+    QMenu *contextMenu();
+
+    QWidget *skinPart(SkinPart part) const override { return m_face.part(part); }
 
     // The picture the window starts with.
-    static QImage builtInPicture();
+    static QImage builtInPicture() { return PlayerFace::builtInPicture(); }
 
 public slots:
-    void open();               // Open
-    void play();               // Play
-    void resume();             // Resume
-    void pause();              // Pause
-    void stop();               // Stop
-    void toggleLoop();         // loop toggle
-    void minimise();           // minimise
-    void showAbout();          // about box
-    void quit();               // exit
-    void quitFromVersion();    // exit, on the version label
-    void showTags();           // ID3 Tags
-    void showPlaylistEditor(); // Playlist Editor
-    void loadSkin();           // Skin
-
-    // The volume bar's events; each sends the volume.
-    void onVolumeChange();
-    void onVolumeScroll();
-    void onVolumeFocusIn();
-    void onVolumeFocusOut();
-    void onVolumeKeyDown();
-    void onVolumeKeyPress();
-    void onVolumeKeyUp();
-    void onVolumeDragDrop();
-    void onVolumeDragOver();
-
-    void onPositionTick(); // position tick
-    void onStatusTick();   // status tick
-    void onTagTick();      // tag tick
-
+    void open();
+    void play();
+    void resume();
+    void pause();
+    void stop();
+    void toggleLoop();
+    void minimise();
+    void showAbout();
+    void quit();
+    void showTags();           // "ID3 Tags"
+    void showPlaylistEditor(); // modeless; a shown one stays as it is
+    void loadSkin();
     // Within an opened playlist: the entry after (before) the current one
     // that can be played; it plays if the window was playing, and waits at
     // its start otherwise. Nothing happens when there is none.
     void nextEntry();
     void previousEntry();
+
+    // The timers' ticks: the knob and counter, the status and caption, the
+    // tags.
+    void onPositionTick();
+    void onStatusTick();
+    void onTagTick();
 
 signals:
     void seeked();
@@ -159,25 +144,27 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void takeFirstShape();
-    void buildFace();
-    void buildHiddenMembers();
+    void connectParts();
     void startTimers();
     void applyRegion();
-    void sendVolume();
+    // Every event of the volume bar (change, scroll, focus, keys, drags)
+    // sends its volume.
+    void onVolumeEvent();
     void startPlayback();
-    void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
     SkinLoader::Target skinTarget();
     // A window a skin restyles; the tag window and the editor are made
     // (hidden) when `create` is set and there is none.
-    QWidget *skinWindow(SkinLoader::Window window, bool create);
+    SkinnedWindow *skinWindow(SkinLoader::Window window, bool create);
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_mediaPlayer;
-    std::unique_ptr<CommonDialog> m_openDialog; // Open dialog; its file name is the current file
-    std::unique_ptr<CommonDialog> m_skinDialog; // skin-open dialog
+    std::unique_ptr<CommonDialog> m_openDialog; // its file name is the current file
+    std::unique_ptr<CommonDialog> m_skinDialog;
+    PlayerCommands *m_commands = nullptr;
+    PlayerFace m_face;
+    SongTag m_songTag;
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
@@ -187,45 +174,6 @@ private:
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
     QString m_lastSkinFile; // loaded last in this run; the Skin dialog starts beside it
-
-    PictureBox *m_face.face = nullptr;
-    QLabel *m_face.titleLabel = nullptr; // title "Kovra"
-    DragLabel *m_face.dragLabel = nullptr;
-    ClickLabel *m_face.minimiseLabel = nullptr; // "_"
-    ClickLabel *m_face.aboutLabel = nullptr;
-    ClickLabel *m_face.exitLabel = nullptr;     // "X"
-    ClickLabel *m_face.versionLabel = nullptr;  // version "2.2b"
-    ClickLabel *m_face.openLabel = nullptr;     // "Open"
-    ClickLabel *m_face.playLabel = nullptr;     // "Play"
-    ClickLabel *m_face.stopLabel = nullptr;     // "Stop"
-    ClickLabel *m_face.pauseLabel = nullptr;    // "Pause"
-    ClickLabel *m_face.resumeLabel = nullptr;   // "Resume"
-    ClickLabel *m_face.loopLabel = nullptr;     // loop state, "No Loop" / "Loop"
-    ClickLabel *m_face.tagsLabel = nullptr;     // "ID3 Tags"
-    Shape *m_face.displayFrame = nullptr;       // frame round the volume and play time
-    QLabel *m_face.volumeCaption = nullptr;     // "V O L U M E"
-    Line *m_face.knobTrack = nullptr;           // knob track
-    Line *m_face.knobTrackShadow = nullptr;     // line under the track
-    QLabel *m_face.playTimeCaption = nullptr;   // "P L A Y T I M E"
-    QLabel *m_face.counterLabel = nullptr;      // seconds counter
-    ClickLabel *m_face.skinLabel = nullptr;     // "Skin"
-    ClickLabel *m_face.playlistLabel = nullptr; // "Playlist Editor"
-    QLabel *m_face.statusLabel = nullptr;       // status text
-    QScrollBar *m_face.volumeBar = nullptr;     // volume, -50 to -1
-    QPushButton *m_face.positionKnob = nullptr; // position knob
-
-    QLabel *m_face.counterBuffer =
-        nullptr; // hidden: the counter text before m_face.counterLabel shows it
-    QLabel *m_face.fileSizeLabel = nullptr; // hidden "File Size"
-    QLineEdit *txtTitle = nullptr;
-    QLineEdit *txtArtist = nullptr;
-    QLineEdit *txtAlbum = nullptr;
-    QLineEdit *txtYear = nullptr;
-    QLineEdit *txtComment = nullptr;
-    QLineEdit *txtGenreCode = nullptr;
-    QComboBox *m_genreList = nullptr;
-    QPlainTextEdit *m_skinBuffer = nullptr; // skin file buffer
-
     QTimer *m_positionTimer = nullptr;
     QTimer *m_statusTimer = nullptr;
     QTimer *m_tagTimer = nullptr;

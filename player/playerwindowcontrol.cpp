@@ -2,6 +2,8 @@
 
 #include "playerwindow.h"
 
+#include <cstdlib>
+
 namespace kovra {
 
 PlayerWindowControl::PlayerWindowControl(PlayerWindow &form) : m_form(form) {
@@ -74,11 +76,11 @@ void PlayerWindowControl::seekTo(double seconds) {
 }
 
 void PlayerWindowControl::next() {
-    m_form.nextEntry();
+    m_form.commands().run(PlayerCommand::Next);
 }
 
 void PlayerWindowControl::previous() {
-    m_form.previousEntry();
+    m_form.commands().run(PlayerCommand::Previous);
 }
 
 void PlayerWindowControl::setSeekListener(SeekListener listener) {
@@ -86,7 +88,7 @@ void PlayerWindowControl::setSeekListener(SeekListener listener) {
 }
 
 void PlayerWindowControl::open() {
-    m_form.open();
+    m_form.commands().run(PlayerCommand::Open);
 }
 
 void PlayerWindowControl::openFile(const QString &path) {
@@ -94,23 +96,25 @@ void PlayerWindowControl::openFile(const QString &path) {
 }
 
 void PlayerWindowControl::play() {
-    m_form.play();
+    m_form.commands().run(PlayerCommand::Play);
 }
 
 void PlayerWindowControl::pause() {
-    m_form.pause();
+    m_form.commands().run(PlayerCommand::Pause);
 }
 
 void PlayerWindowControl::stop() {
-    m_form.stop();
+    m_form.commands().run(PlayerCommand::Stop);
 }
 
 void PlayerWindowControl::toggleLoop() {
-    m_form.toggleLoop();
+    m_form.commands().run(PlayerCommand::Loop);
 }
 
 void PlayerWindowControl::stepVolume(int steps) {
-    m_form.stepVolume(steps);
+    const PlayerCommand step = steps < 0 ? PlayerCommand::VolumeDown : PlayerCommand::VolumeUp;
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_form.commands().run(step);
 }
 
 void PlayerWindowControl::raise() {
@@ -121,7 +125,7 @@ void PlayerWindowControl::raise() {
 }
 
 void PlayerWindowControl::quit() {
-    m_form.quit();
+    m_form.commands().run(PlayerCommand::Exit);
 }
 
 } // namespace kovra

@@ -11,7 +11,7 @@ class PlayerWindow;
 
 // The player window as the desktop sees it: the view reads the window's
 // current file, tag fields, volume bar and player; each command runs the
-// handler of the label a user would click.
+// entry of the window's command registry a label, the menu or a key runs too.
 class PlayerWindowControl : public MediaControl {
 public:
     explicit PlayerWindowControl(PlayerWindow &form);

@@ -34,9 +34,8 @@ Label *place(Label *label, const char *name, const QRect &geometry, bool centred
 
 PlaylistEditor::PlaylistEditor(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_bindings(bindings),
-      m_songMeter(bindings.createMediaPlayer(QStringLiteral("songMeter"))),
-      m_songDialog(bindings.createCommonDialog(this, QStringLiteral("songDialog"))),
-      m_playlistDialog(bindings.createCommonDialog(this, QStringLiteral("playlistDialog"))) {
+      m_songMeter(bindings.newSongMeter()), m_songDialog(bindings.newSongDialog(this)),
+      m_playlistDialog(bindings.newPlaylistDialog(this)) {
     setObjectName(QStringLiteral("PlaylistEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("PlayList Editor"));
@@ -251,6 +250,33 @@ void PlaylistEditor::closeWindow() {
 
 void PlaylistEditor::minimise() {
     showMinimized();
+}
+
+QWidget *PlaylistEditor::skinPart(SkinPart part) const {
+    switch (part) {
+    case SkinPart::Frame:
+        return m_frame;
+    case SkinPart::DragLabel:
+        return m_dragLabel;
+    case SkinPart::MinimiseLabel:
+        return m_minimiseLabel;
+    case SkinPart::CloseLabel:
+        return m_closeLabel;
+    case SkinPart::SongList:
+        return m_songList;
+    case SkinPart::NewLabel:
+        return m_newLabel;
+    case SkinPart::LoadLabel:
+        return m_loadLabel;
+    case SkinPart::SaveLabel:
+        return m_saveLabel;
+    case SkinPart::AddSongLabel:
+        return m_addSongLabel;
+    case SkinPart::RemoveSongLabel:
+        return m_removeSongLabel;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace kovra

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "skinpart.h"
 #include <QStringList>
+
 #include <QWidget>
 #include <memory>
 
@@ -20,7 +22,7 @@ class Shape;
 // its list, loads a playlist file into the list and saves the list. The list
 // is the playlist, line for line as in the file. "X" closes and deletes the
 // window; the player window makes a new one on the next use.
-class PlaylistEditor : public QWidget {
+class PlaylistEditor : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
     explicit PlaylistEditor(Bindings &bindings, QWidget *parent = nullptr);
@@ -29,6 +31,8 @@ public:
     QStringList lines() const;
     // Songs dropped on the window, added as Add m_songDialog adds one.
     void addDroppedSongs(const QStringList &paths);
+
+    QWidget *skinPart(SkinPart part) const override;
 
 public slots:
     void newPlaylist(); // "New"

@@ -22,68 +22,62 @@ namespace {
 using W = SkinLoader::Window;
 using P = SkinLoader::Property;
 using S = SkinLoader::Slice;
-
-// A control of that name on that window itself, not on a window it owns.
-QWidget *controlOn(QWidget *window, const char *name) {
-    const auto found = window->findChildren<QWidget *>(QLatin1String(name));
-    for (QWidget *w : found)
-        if (w->window() == window)
-            return w;
-    return nullptr;
-}
+using SP = SkinPart;
 
 } // namespace
 
+// The one place the colour rows are written. Each row keeps the control
+// name the skin format's documentation keys its rows on, for the log.
 const QList<SkinLoader::Row> &SkinLoader::rows() {
     static const QList<Row> table{
-        {W::Player, "Label1", P::ForeColor, S::Fore},   // "Open"
-        {W::Player, "Label2", P::ForeColor, S::Fore},   // "Pause"
-        {W::Player, "Label3", P::ForeColor, S::Fore},   // "Resume"
-        {W::Player, "Label4", P::ForeColor, S::Fore},   // "Play"
-        {W::Player, "Label5", P::ForeColor, S::Fore},   // "Stop"
-        {W::Player, "Label6", P::ForeColor, S::Fore},   // "2.2b"
-        {W::Player, "Label7", P::ForeColor, S::Fore},   // hidden time
-        {W::Player, "Label8", P::ForeColor, S::Fore},   // loop toggle
-        {W::Player, "Label9", P::ForeColor, S::Fore},   // status
-        {W::Player, "Label10", P::ForeColor, S::Fore},  // "P L A Y T I M E"
-        {W::Player, "Label11", P::ForeColor, S::Fore},  // "X"
-        {W::Player, "Label12", P::ForeColor, S::Fore},  // "V O L U M E"
-        {W::Player, "Label13", P::ForeColor, S::Fore},  // hidden "File Size"
-        {W::Player, "Label15", P::ForeColor, S::Fore},  // "ID3 Tags"
-        {W::Player, "Label16", P::ForeColor, S::Fore},  // title
-        {W::Player, "Label17", P::ForeColor, S::Fore},  // seconds counter
-        {W::Player, "Label18", P::ForeColor, S::Fore},  // "_"
-        {W::Player, "Label19", P::ForeColor, S::Fore},  // "Playlist Editor"
-        {W::Player, "Label20", P::ForeColor, S::Fore},  // "Skin"
-        {W::Player, "Question", P::ForeColor, S::Fore}, // "?"
-        {W::Player, "DragDrop", P::ForeColor, S::Fore},
-        {W::Player, "Command1", P::BackColor, S::Fore}, // position knob
-        {W::Player, "Line1", P::BorderColor, S::Fore},  // knob track
-        {W::Tags, "Label1", P::ForeColor, S::Fore},     // "Title:"
-        {W::Tags, "Label2", P::ForeColor, S::Fore},     // "Artist:"
-        {W::Tags, "Label3", P::ForeColor, S::Fore},     // "Album:"
-        {W::Tags, "Label4", P::ForeColor, S::Fore},     // "Year:"
-        {W::Tags, "Label5", P::ForeColor, S::Fore},     // "Comments:"
-        {W::Tags, "Label7", P::ForeColor, S::Fore},     // "Load"
-        {W::Tags, "LabelSave", P::ForeColor, S::Fore},  // "Save", styled like "Load"
-        {W::Tags, "Label11", P::ForeColor, S::Fore},    // "X"
-        {W::Tags, "Label18", P::ForeColor, S::Fore},    // "_"
-        {W::Tags, "Title", P::ForeColor, S::Fore},
-        {W::Playlist, "Label1", P::ForeColor, S::Fore},  // "Add Song"
-        {W::Playlist, "Label2", P::ForeColor, S::Fore},  // "Save"
-        {W::Playlist, "Label3", P::ForeColor, S::Fore},  // "New"
-        {W::Playlist, "Label4", P::ForeColor, S::Fore},  // "Rem Song"
-        {W::Playlist, "Label7", P::ForeColor, S::Fore},  // "Load"
-        {W::Playlist, "Label11", P::ForeColor, S::Fore}, // "X"
-        {W::Playlist, "Label18", P::ForeColor, S::Fore}, // "_"
-        {W::Playlist, "List1", P::ForeColor, S::Fore},
-        {W::Playlist, "DragDrop", P::ForeColor, S::Fore}, // title "Playlist Editor"
-        {W::Player, "Line2", P::BorderColor, S::Back},    // under the knob track
-        {W::Tags, "Shape1", P::FillColor, S::Back},       // window frame
-        {W::Tags, "Shape1", P::BorderColor, S::Fore},
-        {W::Playlist, "Shape1", P::FillColor, S::Back},
-        {W::Playlist, "Shape1", P::BorderColor, S::Fore},
-        {W::Playlist, "List1", P::BackColor, S::Back},
+        {W::Player, "Label1", SP::OpenLabel, P::ForeColor, S::Fore},        // "Open"
+        {W::Player, "Label2", SP::PauseLabel, P::ForeColor, S::Fore},       // "Pause"
+        {W::Player, "Label3", SP::ResumeLabel, P::ForeColor, S::Fore},      // "Resume"
+        {W::Player, "Label4", SP::PlayLabel, P::ForeColor, S::Fore},        // "Play"
+        {W::Player, "Label5", SP::StopLabel, P::ForeColor, S::Fore},        // "Stop"
+        {W::Player, "Label6", SP::VersionLabel, P::ForeColor, S::Fore},     // "2.2b"
+        {W::Player, "Label7", SP::CounterBuffer, P::ForeColor, S::Fore},    // hidden time
+        {W::Player, "Label8", SP::LoopLabel, P::ForeColor, S::Fore},        // loop toggle
+        {W::Player, "Label9", SP::StatusLabel, P::ForeColor, S::Fore},      // status
+        {W::Player, "Label10", SP::PlayTimeCaption, P::ForeColor, S::Fore}, // "P L A Y T I M E"
+        {W::Player, "Label11", SP::ExitLabel, P::ForeColor, S::Fore},       // "X"
+        {W::Player, "Label12", SP::VolumeCaption, P::ForeColor, S::Fore},   // "V O L U M E"
+        {W::Player, "Label13", SP::FileSizeLabel, P::ForeColor, S::Fore},   // hidden "File Size"
+        {W::Player, "Label15", SP::TagsLabel, P::ForeColor, S::Fore},       // "ID3 Tags"
+        {W::Player, "Label16", SP::TitleLabel, P::ForeColor, S::Fore},      // title
+        {W::Player, "Label17", SP::CounterLabel, P::ForeColor, S::Fore},    // seconds counter
+        {W::Player, "Label18", SP::MinimiseLabel, P::ForeColor, S::Fore},   // "_"
+        {W::Player, "Label19", SP::PlaylistLabel, P::ForeColor, S::Fore},   // "Playlist Editor"
+        {W::Player, "Label20", SP::SkinLabel, P::ForeColor, S::Fore},       // "Skin"
+        {W::Player, "Question", SP::AboutLabel, P::ForeColor, S::Fore},     // "?"
+        {W::Player, "DragDrop", SP::DragLabel, P::ForeColor, S::Fore},
+        {W::Player, "Command1", SP::PositionKnob, P::BackColor, S::Fore}, // position knob
+        {W::Player, "Line1", SP::KnobTrack, P::BorderColor, S::Fore},     // knob track
+        {W::Tags, "Label1", SP::TitleCaption, P::ForeColor, S::Fore},     // "Title:"
+        {W::Tags, "Label2", SP::ArtistCaption, P::ForeColor, S::Fore},    // "Artist:"
+        {W::Tags, "Label3", SP::AlbumCaption, P::ForeColor, S::Fore},     // "Album:"
+        {W::Tags, "Label4", SP::YearCaption, P::ForeColor, S::Fore},      // "Year:"
+        {W::Tags, "Label5", SP::CommentCaption, P::ForeColor, S::Fore},   // "Comments:"
+        {W::Tags, "Label7", SP::LoadLabel, P::ForeColor, S::Fore},        // "Load"
+        {W::Tags, "LabelSave", SP::SaveLabel, P::ForeColor, S::Fore}, // "Save", styled like "Load"
+        {W::Tags, "Label11", SP::CloseLabel, P::ForeColor, S::Fore},  // "X"
+        {W::Tags, "Label18", SP::MinimiseLabel, P::ForeColor, S::Fore}, // "_"
+        {W::Tags, "Title", SP::HeadingLabel, P::ForeColor, S::Fore},
+        {W::Playlist, "Label1", SP::AddSongLabel, P::ForeColor, S::Fore},    // "Add Song"
+        {W::Playlist, "Label2", SP::SaveLabel, P::ForeColor, S::Fore},       // "Save"
+        {W::Playlist, "Label3", SP::NewLabel, P::ForeColor, S::Fore},        // "New"
+        {W::Playlist, "Label4", SP::RemoveSongLabel, P::ForeColor, S::Fore}, // "Rem Song"
+        {W::Playlist, "Label7", SP::LoadLabel, P::ForeColor, S::Fore},       // "Load"
+        {W::Playlist, "Label11", SP::CloseLabel, P::ForeColor, S::Fore},     // "X"
+        {W::Playlist, "Label18", SP::MinimiseLabel, P::ForeColor, S::Fore},  // "_"
+        {W::Playlist, "List1", SP::SongList, P::ForeColor, S::Fore},
+        {W::Playlist, "DragDrop", SP::DragLabel, P::ForeColor, S::Fore}, // title "Playlist Editor"
+        {W::Player, "Line2", SP::KnobTrackShadow, P::BorderColor, S::Back}, // under the knob track
+        {W::Tags, "Shape1", SP::Frame, P::FillColor, S::Back},              // window frame
+        {W::Tags, "Shape1", SP::Frame, P::BorderColor, S::Fore},
+        {W::Playlist, "Shape1", SP::Frame, P::FillColor, S::Back},
+        {W::Playlist, "Shape1", SP::Frame, P::BorderColor, S::Fore},
+        {W::Playlist, "List1", SP::SongList, P::BackColor, S::Back},
     };
     return table;
 }
@@ -132,10 +126,10 @@ void keepDesign(QWidget *control, SkinLoader::Property property) {
 
 } // namespace
 
-void SkinLoader::restoreDesignColours(const std::function<QWidget *(Window)> &windowFor) {
+void SkinLoader::restoreDesignColours(const std::function<SkinnedWindow *(Window)> &windowFor) {
     for (const Row &row : rows()) {
-        QWidget *window = windowFor(row.window);
-        QWidget *control = window ? controlOn(window, row.control) : nullptr;
+        SkinnedWindow *window = windowFor(row.window);
+        QWidget *control = window ? window->skinPart(row.part) : nullptr;
         if (!control)
             continue;
         const QVariant design = control->property(designName(row.property));
@@ -194,13 +188,13 @@ bool SkinLoader::setColor(QWidget *control, Property property, quint32 bgr) {
 }
 
 bool SkinLoader::restyle(const QString &foreSlice, const QString &backSlice,
-                         const std::function<QWidget *(Window)> &windowFor) {
+                         const std::function<SkinnedWindow *(Window)> &windowFor) {
     static const char *const windows[] = {"player window", "tag window", "playlist editor"};
     for (const Row &row : rows()) {
         const QString &slice = row.slice == Slice::Fore ? foreSlice : backSlice;
         const std::optional<quint32> color = colorOf(slice);
-        QWidget *window = color ? windowFor(row.window) : nullptr;
-        if (!color || !window || !setColor(controlOn(window, row.control), row.property, *color)) {
+        SkinnedWindow *window = color ? windowFor(row.window) : nullptr;
+        if (!color || !window || !setColor(window->skinPart(row.part), row.property, *color)) {
             qCWarning(kovraSkins).noquote().nospace()
                 << "The skin stopped at " << row.control << " on the " << windows[int(row.window)]
                 << (color ? ": no such control there, or it has no such colour"
@@ -273,8 +267,6 @@ QImage SkinLoader::loadPicture(const QString &name) {
 
 bool SkinLoader::load(const Target &target) {
     target.dialog.setCancelError(true);
-    if (target.clearBuffer)
-        target.clearBuffer();
     if (!target.dialog.ShowOpen())
         return false;
     return loadFile(target, target.dialog.FileName(), Apply::AsFarAsItGoes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skinpart.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -21,17 +23,17 @@ public:
     enum class Slice { Fore, Back };
     struct Row {
         Window window;
-        const char *control; // objectName on that window
+        const char *control; // the control's name in the skin format's tables
+        SkinPart part;
         Property property;
         Slice slice;
     };
 
-    // What a skin load works on: the skin dialog, the buffer the file's
-    // lines are gathered in, the windows to restyle and the picture box.
+    // What a skin load works on: the skin dialog, the windows to restyle
+    // and the picture box.
     struct Target {
         CommonDialog &dialog;
-        std::function<void()> clearBuffer;
-        std::function<QWidget *(Window)> windowFor;
+        std::function<SkinnedWindow *(Window)> windowFor;
         // Puts the picture in place, resizes the window to it at the same
         // place and cuts the outline from it.
         std::function<void(const QImage &)> setPicture;
@@ -58,7 +60,7 @@ public:
     // when needed) the window a row is about. Returns whether every row
     // was applied.
     static bool restyle(const QString &foreSlice, const QString &backSlice,
-                        const std::function<QWidget *(Window)> &windowFor);
+                        const std::function<SkinnedWindow *(Window)> &windowFor);
 
     // Sets one colour property of a control; false when the control does not
     // have that property. The control keeps the colour it had before the
@@ -67,7 +69,7 @@ public:
     // Gives every control a skin restyled its design colour back, on the
     // windows there are (windowFor gives none for a window not made yet: it
     // has its design colours anyway).
-    static void restoreDesignColours(const std::function<QWidget *(Window)> &windowFor);
+    static void restoreDesignColours(const std::function<SkinnedWindow *(Window)> &windowFor);
 
     // Whether a picture name names a file right inside a folder: not empty,
     // not "." or "..", no separator and no control character.

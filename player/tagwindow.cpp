@@ -10,7 +10,6 @@
 #include "textfield.h"
 #include "twips.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -87,11 +86,6 @@ TagWindow::TagWindow(std::function<QString()> currentFile, MessageBox &messages,
                                1680, 1095, 255);
     m_commentBox = box(this, "commentBox", 1080, 1680, 2295, 285);
 
-    m_genreList = place(new QComboBox(this), "genreList", 3480, 2040, 2295, 315);
-    m_genreList->setEditable(true);
-    m_genreList->setEditText(QStringLiteral("Combo1"));
-    m_genreList->hide();
-
     connect(m_loadLabel, &ClickLabel::clicked, this, &TagWindow::load);
     connect(m_saveLabel, &ClickLabel::clicked, this, &TagWindow::save);
     connect(m_closeLabel, &ClickLabel::clicked, this, &TagWindow::closeWindow);
@@ -102,6 +96,37 @@ void TagWindow::setBoxes(const QStringList &texts) {
     QLineEdit *boxes[] = {m_titleBox, m_artistBox, m_albumBox, m_yearBox, m_commentBox};
     for (int i = 0; i < 5; ++i)
         boxes[i]->setText(TextField::beforeNul(texts.value(i)));
+}
+
+QWidget *TagWindow::skinPart(SkinPart part) const {
+    switch (part) {
+    case SkinPart::Frame:
+        return m_frame;
+    case SkinPart::HeadingLabel:
+        return m_headingLabel;
+    case SkinPart::DragLabel:
+        return m_dragLabel;
+    case SkinPart::MinimiseLabel:
+        return m_minimiseLabel;
+    case SkinPart::CloseLabel:
+        return m_closeLabel;
+    case SkinPart::TitleCaption:
+        return m_titleCaption;
+    case SkinPart::LoadLabel:
+        return m_loadLabel;
+    case SkinPart::SaveLabel:
+        return m_saveLabel;
+    case SkinPart::ArtistCaption:
+        return m_artistCaption;
+    case SkinPart::AlbumCaption:
+        return m_albumCaption;
+    case SkinPart::YearCaption:
+        return m_yearCaption;
+    case SkinPart::CommentCaption:
+        return m_commentCaption;
+    default:
+        return nullptr;
+    }
 }
 
 void TagWindow::showEvent(QShowEvent *event) {

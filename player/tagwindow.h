@@ -1,11 +1,12 @@
 #pragma once
 
+#include "skinpart.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class MessageBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -21,11 +22,13 @@ class Shape;
 // "Save" writes only while that is still the file the boxes belong to, so a
 // tag never lands on a file the player moved on to. "X" closes and deletes
 // it.
-class TagWindow : public QWidget {
+class TagWindow : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
     TagWindow(std::function<QString()> currentFile, MessageBox &messages,
               QWidget *parent = nullptr);
+
+    QWidget *skinPart(SkinPart part) const override;
 
 public slots:
     void load();        // "Load"
@@ -65,7 +68,6 @@ private:
     QLineEdit *m_yearBox;
     QLabel *m_commentCaption; // caption of m_commentBox
     QLineEdit *m_commentBox;
-    QComboBox *m_genreList; // hidden and empty, used by nothing
 };
 
 } // namespace kovra

@@ -67,12 +67,16 @@ SkinMakerWindow::SkinMakerWindow(DialogBindings &bindings, QWidget *parent)
 
     m_backColourField = new StateField(QStringLiteral("Text1"), this);
     m_backColourField->setObjectName(QStringLiteral("backColourField"));
+    m_backColourField->setAccessibleName(QStringLiteral("Background colour"));
     m_foreColourField = new StateField(QStringLiteral("Text1"), this);
     m_foreColourField->setObjectName(QStringLiteral("foreColourField"));
+    m_foreColourField->setAccessibleName(QStringLiteral("Foreground colour"));
     m_pictureField = new StateField(QStringLiteral("Text1"), this);
     m_pictureField->setObjectName(QStringLiteral("pictureField"));
+    m_pictureField->setAccessibleName(QStringLiteral("Picture name"));
     m_skinTextField = new StateField(QStringLiteral("Text4"), this);
     m_skinTextField->setObjectName(QStringLiteral("skinTextField"));
+    m_skinTextField->setAccessibleName(QStringLiteral("Skin text"));
 
     m_backColourDialog = bindings.createCommonDialog(this, QStringLiteral("backColourDialog"));
     m_foreColourDialog = bindings.createCommonDialog(this, QStringLiteral("foreColourDialog"));

@@ -21,16 +21,12 @@ bool Id3Module::WriteId3Tag(const QString &fileName, const Id3TagBody &body, QSt
     if (fileName.contains(QChar(u'\0')))
         return fail(QStringLiteral("the file name is not valid"));
 
-    // No O_CREAT: a missing file is an error, not a new file. O_NONBLOCK keeps
-    // a pipe from holding the window until something writes to it.
-    PosixFile::Fd fd = PosixFile::open(fileName, O_RDWR | O_NONBLOCK);
-    if (fd.get() < 0)
-        return fail(PosixFile::errorText(errno));
+    // No O_CREAT: a missing file is an error, not a new file.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return fail(PosixFile::errorText(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("it is not a regular file"));
+    QString reason;
+    PosixFile::Fd fd = PosixFile::openRegular(fileName, O_RDWR, &st, &reason);
+    if (!fd.isOpen())
+        return fail(reason);
     const off_t length = st.st_size;
 
     QByteArray old(Id3Tag::Size, '\0');

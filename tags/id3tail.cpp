@@ -13,12 +13,10 @@ Id3Tail::Result Id3Tail::read(const QString &fileName, QByteArray *bytes, QStrin
             *error = PosixFile::errorText(cause);
         return Result::Failed;
     };
-    const PosixFile::Fd fd = PosixFile::open(fileName, O_RDONLY | O_NONBLOCK);
-    if (!fd.isOpen())
-        return fail(errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return fail(errno);
+    const PosixFile::Fd fd = PosixFile::openRegular(fileName, O_RDONLY, &st, error);
+    if (!fd.isOpen())
+        return Result::Failed;
     if (st.st_size < Id3Tag::Size)
         return Result::TooShort;
     QByteArray tail(Id3Tag::Size, '\0');

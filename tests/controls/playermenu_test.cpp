@@ -2,6 +2,7 @@
 // item does what a click on its label does, and which presses open it.
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
@@ -43,7 +44,7 @@ QString outcome(FakeBindings &fake, PlayerWindow &form) {
     QStringList parts = fake.player("mediaPlayer").calls;
     parts << "open dialog " + QString::number(fake.dialog("openDialog").shows.size())
           << "skin dialog " + QString::number(fake.dialog("skinDialog").shows.size())
-          << "loop " + form.findChild<QLabel *>("loopLabel")->text();
+          << "loop " + QString(form.looping() ? "Loop" : "No Loop");
     for (const FakeMessageBox::Message &m : fake.messages().messages())
         parts << "message " + m.title;
     if (form.windowState() & Qt::WindowMinimized)
@@ -115,18 +116,10 @@ TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
 
 TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
     const std::pair<const char *, const char *> pairs[] = {
-        {"Open", "openLabel"},
-        {"Play", "playLabel"},
-        {"Pause", "pauseLabel"},
-        {"Resume", "resumeLabel"},
-        {"Stop", "stopLabel"},
-        {"Loop", "loopLabel"},
-        {"ID3 Tags", "tagsLabel"},
-        {"Skin", "skinLabel"},
-        {"Playlist Editor", "playlistLabel"},
-        {"About", "aboutLabel"},
-        {"Minimise", "minimiseLabel"},
-        {"Exit", "exitLabel"},
+        {"Open", "Open"},         {"Play", "Play"},  {"Pause", "Pause"},
+        {"Resume", "Resume"},     {"Stop", "Stop"},  {"Loop", "No Loop"},
+        {"ID3 Tags", "ID3 Tags"}, {"Skin", "Skin"},  {"Playlist Editor", "Playlist Editor"},
+        {"About", "?"},           {"Minimise", "_"}, {"Exit", "X"},
     };
     FakeBindings untouched;
     const QString idle = outcome(untouched, *playingWindow(untouched));
@@ -139,7 +132,7 @@ TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
 
         FakeBindings byLabel;
         auto labelWindow = playingWindow(byLabel);
-        labelWindow->findChild<ClickLabel *>(label)->click();
+        controlNamed<ClickLabel>(labelWindow.get(), label)->click();
         const QString fromLabel = outcome(byLabel, *labelWindow);
         EXPECT_EQ(fromMenu, fromLabel) << text;
         EXPECT_NE(fromMenu, idle) << text << " did nothing";

@@ -3,6 +3,7 @@
 // file or skin that cannot be used leaves the start as it always is.
 #include "colors.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "playerwindow.h"
 #include "qtprint.h"
@@ -68,10 +69,16 @@ struct RememberingTest : ::testing::Test {
         kept.setRemembering(true);
     }
     QStringList &calls() { return fake.player("mediaPlayer").calls; }
-    QString loopCaption() { return form->findChild<QLabel *>("loopLabel")->text(); }
+    // The loop label's caption, whichever of its two it shows.
+    QString loopCaption() {
+        for (const char *caption : {"Loop", "No Loop"})
+            if (controlNamed<QLabel>(form.get(), caption))
+                return caption;
+        return {};
+    }
     quint32 openColour() {
         const QColor c =
-            form->findChild<QLabel *>("openLabel")->palette().color(QPalette::WindowText);
+            controlNamed<QLabel>(form.get(), "Open")->palette().color(QPalette::WindowText);
         return Colors::colorFromRgb(c.rgb());
     }
     void expectAsEveryStart() {

@@ -3,6 +3,7 @@
 // Previous at the ends of a playlist.
 #include "fakebindings.h"
 #include "fonts.h"
+#include "picturebox.h"
 #include "playerkeys.h"
 #include "playerwindow.h"
 #include "playerwindowcontrol.h"
@@ -37,8 +38,8 @@ struct WindowSeek : ::testing::Test {
         form->openFile("/m/song.wav");
         player->calls.clear();
     }
-    QWidget *face() { return form->findChild<QWidget *>("face"); }
-    QPushButton *knob() { return form->findChild<QPushButton *>("positionKnob"); }
+    QWidget *face() { return form->findChild<PictureBox *>(); }
+    QPushButton *knob() { return form->findChild<QPushButton *>(); }
     QStringList seeks() const { return player->calls.filter("setPosition"); }
     void pressAt(int x, int y = kTrackY) { QTest::mousePress(face(), Qt::LeftButton, {}, {x, y}); }
     void releaseAt(int x, int y = kTrackY) {
@@ -117,7 +118,7 @@ TEST_F(WindowSeek, AHeldKnobFollowsTheMouseAndSeeksWhenLetGo) {
 TEST_F(WindowSeek, KeysSeekFromTheVolumeBarAsFromTheWindow) {
     PlayerWindowControl control(*form);
     PlayerKeys keys(form.get(), control);
-    QScrollBar *bar = form->findChild<QScrollBar *>("volumeBar");
+    QScrollBar *bar = form->findChild<QScrollBar *>();
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;

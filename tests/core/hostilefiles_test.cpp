@@ -70,7 +70,7 @@ protected:
             *why = messages.size() == 1 ? messages.at(0).prompt : "several messages";
         return messages.isEmpty() && form.lines() != kept;
     }
-    QListWidget *list() { return form.findChild<QListWidget *>("songList"); }
+    QListWidget *list() { return form.findChild<QListWidget *>(); }
 
     const QList<Reader> readers{
         {"player's playlist", "m3u", "a.mp3\n", true, "",
@@ -183,7 +183,7 @@ private:
 TEST_F(FullDisk, SavesFailAndKeepTheOldFileWhole) {
     FakeBindings fake;
     PlaylistEditor form(fake);
-    form.findChild<QListWidget *>("songList")->addItem("/m/new.mp3");
+    form.findChild<QListWidget *>()->addItem("/m/new.mp3");
     const struct {
         const char *name;
         QByteArray old;

@@ -3,6 +3,7 @@
 // the screen reader's view of the label buttons, and what MPRIS sees.
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "localname.h"
 #include "mprisplayer.h"
@@ -125,7 +126,7 @@ TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     EXPECT_TRUE(mediaPlayer.calls.contains("setPosition(0)"))
         << mediaPlayer.calls.join(' ').toStdString();
 
-    auto *loop = form->findChild<ClickLabel *>("loopLabel");
+    auto *loop = controlNamed<ClickLabel>(form.get(), "No Loop");
     key(Qt::Key_L);
     EXPECT_EQ(loop->text(), "Loop");
     EXPECT_TRUE(mediaPlayer.calls.contains("setPlayCount(9999999)"));
@@ -177,7 +178,7 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTag) {
     }
     fake.player("mediaPlayer").durations[song] = 215.73;
     desktop->openFile(song);
-    EXPECT_TRUE(desktop->track().title.isEmpty()) << "the hidden fields' initial texts";
+    EXPECT_TRUE(desktop->track().title.isEmpty()) << "no tag before the tag tick read it";
     form->onTagTick();
     const MediaControl::Track track = desktop->track();
     EXPECT_EQ(track.file, song);

@@ -21,10 +21,7 @@ protected:
     QString text(const char *name) const {
         return form->findChild<QLabel *>(QString::fromLatin1(name))->text();
     }
-    int knobX() const { return form->findChild<QPushButton *>("positionKnob")->x(); }
-    void setField(const char *name, const QString &text) {
-        form->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
-    }
+    int knobX() const { return form->findChild<QPushButton *>()->x(); }
 
     FakeBindings fake;
     std::unique_ptr<PlayerWindow> form;
@@ -121,9 +118,9 @@ class StatusTick : public MonitorTest, public ::testing::WithParamInterface<Stat
 TEST_P(StatusTick, WritesStatusAndCaption) {
     const StatusCase &c = GetParam();
     form->openDialog().setFileName(c.file);
-    setField("txtArtist", "Artist");
-    setField("txtTitle", "Title");
-    setField("txtYear", "1999");
+    form->songTag().artist = "Artist";
+    form->songTag().title = "Title";
+    form->songTag().year = "1999";
     player().playState = c.state;
     form->onStatusTick();
     EXPECT_EQ(text("statusLabel"), c.status);
@@ -149,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
     form->openDialog().setFileName("/m/song.mp3");
     player().playState = MediaPlayer::Playing;
-    setField("txtArtist", "");
-    setField("txtTitle", "");
-    setField("txtYear", "");
+    form->songTag().artist = "";
+    form->songTag().title = "";
+    form->songTag().year = "";
     form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra -  -  - ");
-    setField("txtTitle", "Song");
+    form->songTag().title = "Song";
     form->onStatusTick();
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");
 

@@ -1,3 +1,5 @@
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "playerwindow.h"
 
 #include "draglabel.h"
@@ -37,7 +39,8 @@ protected:
         return w;
     }
     void click(const char *label) {
-        QLabel *l = child<QLabel>(label);
+        QLabel *l = controlNamed<ClickLabel>(&form(), QString::fromUtf8(label));
+        ASSERT_NE(l, nullptr) << label;
         QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
     }
 
@@ -67,7 +70,7 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     for (const Pixel &p : pixels)
         EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
-    EXPECT_EQ(child<QLabel>("loopLabel")->text(), "No Loop");
+    EXPECT_NE(controlNamed<ClickLabel>(&form(), "No Loop"), nullptr);
     EXPECT_EQ(f.windowTitle(), "Kovra ");
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f.testAttribute(Qt::WA_TranslucentBackground));
@@ -92,23 +95,16 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
 }
 
 TEST_F(PlayerWindowTest, HiddenMembersHoldTheirFirstTexts) {
-    const std::pair<const char *, const char *> fields[] = {
-        {"txtTitle", "Text4"}, {"txtArtist", "Text3"},  {"txtAlbum", "Text1"},
-        {"txtYear", "Text2"},  {"txtComment", "Text1"}, {"txtGenreCode", "Text1"}};
-    for (const auto &[name, text] : fields) {
-        QLineEdit *field = child<QLineEdit>(name);
-        EXPECT_EQ(field->text(), text) << name;
-        EXPECT_TRUE(field->isHidden()) << name;
-    }
-    QComboBox *combo = child<QComboBox>("genreList");
-    EXPECT_TRUE(combo->isHidden());
-    EXPECT_EQ(combo->count(), 0);
-    combo->setCurrentIndex(0);
-    EXPECT_EQ(combo->currentIndex(), -1);
+    const SongTag &tag = form().songTag();
+    const std::pair<QString, const char *> fields[] = {
+        {tag.title, "Text4"}, {tag.artist, "Text3"},  {tag.album, "Text1"},
+        {tag.year, "Text2"},  {tag.comment, "Text1"}, {tag.genreCode, "Text1"}};
+    for (const auto &[value, text] : fields)
+        EXPECT_EQ(value, text);
     EXPECT_TRUE(child<QLabel>("counterBuffer")->isHidden());
-    EXPECT_TRUE(child<QLabel>("fileSizeLabel")->isHidden());
-    EXPECT_EQ(child<QLabel>("fileSizeLabel")->text(), "File Size");
-    EXPECT_TRUE(child<QPlainTextEdit>("skinBuffer")->isHidden());
+    QLabel *fileSize = controlNamed<QLabel>(&form(), "File Size");
+    ASSERT_NE(fileSize, nullptr);
+    EXPECT_TRUE(fileSize->isHidden());
 }
 
 struct Place {
@@ -146,7 +142,10 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
     QWidget *face = child("face");
     for (const Place &p : places) {
         SCOPED_TRACE(p.name);
-        QLabel *label = child<QLabel>(p.name);
+        // Found by its caption, as a screen reader names it; the drag
+        // handle, which has none, by what it is.
+        QLabel *label =
+            *p.caption ? controlNamed<QLabel>(&form(), p.caption) : form().findChild<DragLabel *>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->parentWidget(), face);
         EXPECT_EQ(label->geometry(), p.rect);
@@ -246,17 +245,16 @@ TEST_P(PlayerWindowCommands, CallTheMediaPlayerInOrderAndStopAtTheFirstFailure) 
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, PlayerWindowCommands,
-    ::testing::Values(
-        CommandCase{"Play", "playLabel", {}, {"play()"}},
-        CommandCase{"Resume", "resumeLabel", {}, {"play()"}},
-        CommandCase{"Pause", "pauseLabel", {}, {"pause()"}},
-        CommandCase{"Stop", "stopLabel", {}, {"stop()", "setPosition(0)"}},
-        CommandCase{"StopFails", "stopLabel", {"stop"}, {"stop()"}},
-        CommandCase{"PlayFails", "playLabel", {"play"}, {"play()"}},
-        // Cancelled before any choice: an empty name goes over.
-        CommandCase{"OpenCancelledFirst", "openLabel", {}, {"setFileName()", "play()"}},
-        CommandCase{"OpenNameRefused", "openLabel", {"setFileName"}, {"setFileName()"}},
-        CommandCase{"OpenPlayFails", "openLabel", {"play"}, {"setFileName()", "play()"}}),
+    ::testing::Values(CommandCase{"Play", "Play", {}, {"play()"}},
+                      CommandCase{"Resume", "Resume", {}, {"play()"}},
+                      CommandCase{"Pause", "Pause", {}, {"pause()"}},
+                      CommandCase{"Stop", "Stop", {}, {"stop()", "setPosition(0)"}},
+                      CommandCase{"StopFails", "Stop", {"stop"}, {"stop()"}},
+                      CommandCase{"PlayFails", "Play", {"play"}, {"play()"}},
+                      // Cancelled before any choice: an empty name goes over.
+                      CommandCase{"OpenCancelledFirst", "Open", {}, {"setFileName()", "play()"}},
+                      CommandCase{"OpenNameRefused", "Open", {"setFileName"}, {"setFileName()"}},
+                      CommandCase{"OpenPlayFails", "Open", {"play"}, {"setFileName()", "play()"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
@@ -271,14 +269,14 @@ TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
 TEST_F(PlayerWindowTest, LoopToggleNamesTheModeInForce) {
     QLabel *loop = child<QLabel>("loopLabel");
     calls().clear();
-    click("No Loop");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "Loop");
-    click("No Loop");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "No Loop");
     EXPECT_EQ(calls(), (QStringList{"setPlayCount(9999999)", "setPlayCount(1)"}));
     // Compared with case: any other caption does nothing.
     loop->setText("no loop");
-    click("No Loop");
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "no loop");
     EXPECT_EQ(calls().size(), 2);
 }
@@ -341,7 +339,7 @@ TEST_P(PlayerWindowExit, StopsPlaybackAndClosesEveryWindow) {
     EXPECT_FALSE(child<QTimer>("positionTimer")->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("exitLabel", "versionLabel"));
+INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("X", "2.2b"));
 
 TEST_F(PlayerWindowTest, MinimiseLabelMinimisesTheWindow) {
     form().show();

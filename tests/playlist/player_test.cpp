@@ -2,6 +2,7 @@
 // a playlist built, saved, loaded, edited, saved again and played.
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "measuringbindings.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
@@ -20,7 +21,7 @@ using Answer = FakeCommonDialog::Answer;
 
 namespace {
 void click(QWidget *window, const char *label) {
-    auto *l = window->findChild<ClickLabel *>(label);
+    auto *l = controlNamed<ClickLabel>(window, QString::fromUtf8(label));
     ASSERT_NE(l, nullptr) << label;
     l->click();
 }
@@ -100,7 +101,7 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
     click(editor, "Load");
     ASSERT_EQ(editor->lines(), built);
-    editor->findChild<QListWidget *>("songList")->setCurrentRow(4); // one.mp3
+    editor->findChild<QListWidget *>()->setCurrentRow(4); // one.mp3
     click(editor, "Rem Song");
     save();
     const QByteArray expected = "#EXTM3U\r\n#EXTINF:2,\r\n" + songs[0].toUtf8() +

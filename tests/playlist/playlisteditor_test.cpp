@@ -46,12 +46,12 @@ TEST_F(PlaylistEditorFixture, LayoutAndStartingState) {
         EXPECT_EQ(label->font().family(), "Times New Roman") << l.name;
         EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25) << l.name;
     }
-    auto *drag = form->findChild<DragLabel *>("dragLabel");
+    auto *drag = form->findChild<DragLabel *>();
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->text(), "Playlist Editor");
     EXPECT_EQ(drag->geometry(), QRect(8, 1, 193, 17));
 
-    auto *shape = form->findChild<Shape *>("frame");
+    auto *shape = form->findChild<Shape *>();
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->geometry(), QRect(0, 0, 233, 137));
     EXPECT_EQ(shape->borderColor(), 0x00C00000u);

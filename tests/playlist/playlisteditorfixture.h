@@ -4,6 +4,7 @@
 
 #include "clicklabel.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "playlisteditor.h"
 #include "playlistfiles.h"
 #include "qtprint.h"
@@ -21,9 +22,9 @@ protected:
 
     void TearDown() override { delete form.data(); }
 
-    QListWidget *list() const { return form->findChild<QListWidget *>("songList"); }
+    QListWidget *list() const { return form->findChild<QListWidget *>(); }
     void click(const char *label) {
-        ClickLabel *l = form->findChild<ClickLabel *>(label);
+        ClickLabel *l = controlNamed<ClickLabel>(form.data(), QString::fromUtf8(label));
         ASSERT_NE(l, nullptr) << label;
         l->click();
     }

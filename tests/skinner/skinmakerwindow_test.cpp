@@ -1,4 +1,5 @@
 #include "fakedialogbindings.h"
+#include "findcontrol.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "skinmakerwindow.h"
@@ -32,14 +33,18 @@ protected:
     SkinMaker() : form(fake) {}
 
     QPushButton *button(int n) {
-        return form.findChild<QPushButton *>(QStringLiteral("Command%1").arg(n));
+        static const char *const captions[] = {"BackColor", "ForeColor", "Main Picture", "Compile",
+                                               "Save As"};
+        return controlNamed<QPushButton>(&form, captions[n - 1]);
     }
-    QString text(int n) {
-        return form.findChild<StateField *>(QStringLiteral("Text%1").arg(n))->text();
+    // The four hidden fields: background, foreground, picture, skin text.
+    StateField *field(int n) {
+        static const char *const names[] = {"Background colour", "Foreground colour",
+                                            "Picture name", "Skin text"};
+        return controlNamed<StateField>(&form, names[n - 1]);
     }
-    void setText(int n, const QString &t) {
-        form.findChild<StateField *>(QStringLiteral("Text%1").arg(n))->setText(t);
-    }
+    QString text(int n) { return field(n)->text(); }
+    void setText(int n, const QString &t) { field(n)->setText(t); }
     // Which of the five buttons are enabled, e.g. "11100".
     QString enabled() {
         QString flags;
@@ -47,10 +52,10 @@ protected:
             flags += button(n)->isEnabled() ? '1' : '0';
         return flags;
     }
-    Shape *shape() { return form.findChild<Shape *>("preview"); }
+    Shape *shape() { return form.findChild<Shape *>(); }
     QColor fill() { return shape()->fillColor(); }
     QColor word() {
-        return form.findChild<QLabel *>("previewLabel")->palette().color(QPalette::WindowText);
+        return controlNamed<QLabel>(&form, "Preview")->palette().color(QPalette::WindowText);
     }
     // Colours and picture, then Compile.
     void compile(quint32 back, quint32 fore, const QString &picture) {
@@ -90,15 +95,15 @@ TEST_F(SkinMaker, StartsWithItsDesign) {
     }
     EXPECT_EQ(enabled(), "10000");
     EXPECT_EQ(shape()->geometry(), QRect(112, 56, 83, 17));
-    EXPECT_EQ(form.findChild<QLabel *>("previewLabel")->text(), "Preview");
-    EXPECT_EQ(form.findChild<QLabel *>("previewLabel")->geometry(), shape()->geometry());
+    EXPECT_EQ(controlNamed<QLabel>(&form, "Preview")->text(), "Preview");
+    EXPECT_EQ(controlNamed<QLabel>(&form, "Preview")->geometry(), shape()->geometry());
     EXPECT_EQ((QStringList{text(1), text(2), text(3), text(4)}),
               (QStringList{"Text1", "Text1", "Text1", "Text4"}));
     form.updatePreview();
     EXPECT_EQ(fill(), QColor(Qt::black));
     EXPECT_EQ(shape()->fillStyle(), Shape::FillStyle::Solid);
     EXPECT_EQ(word(), QColor(Qt::black));
-    auto *timer = form.findChild<QTimer *>("previewTimer");
+    auto *timer = form.findChild<QTimer *>();
     ASSERT_TRUE(timer);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 100);

@@ -49,12 +49,19 @@ quint32 foreColorOf(QWidget *w) {
     return Colors::colorFromRgb(w->palette().color(QPalette::WindowText).rgb());
 }
 
-QWidget *controlOf(QWidget *window, const char *name) {
-    for (QWidget *w : window->findChildren<QWidget *>(name))
-        if (w->window() == window)
-            return w;
-    ADD_FAILURE() << "no " << name;
+// A control by the name the colour rows give it, on that window.
+QWidget *partNamed(const SkinnedWindow *window, SkinLoader::Window kind, const char *name) {
+    for (const SkinLoader::Row &row : SkinLoader::rows())
+        if (row.window == kind && qstrcmp(row.control, name) == 0)
+            return window->skinPart(row.part);
+    ADD_FAILURE() << "no row for " << name;
     return nullptr;
+}
+QWidget *controlOf(const TagWindow *window, const char *name) {
+    return partNamed(window, SkinLoader::Window::Tags, name);
+}
+QWidget *controlOf(const PlaylistEditor *window, const char *name) {
+    return partNamed(window, SkinLoader::Window::Playlist, name);
 }
 
 class SkinLoad : public ::testing::Test {
@@ -94,11 +101,9 @@ protected:
         m_fake.dialog("skinDialog").answers.push_back(FakeCommonDialog::Answer::file(skinPath));
         m_form->loadSkin();
     }
-    QImage picture() const { return m_form->findChild<PictureBox *>("picMainSkin")->picture(); }
+    QImage picture() const { return m_form->findChild<PictureBox *>()->picture(); }
     QWidget *control(const char *name) const {
-        QWidget *w = m_form->findChild<QWidget *>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return partNamed(m_form.get(), SkinLoader::Window::Player, name);
     }
     bool pictureUnchanged() const {
         return picture() == m_builtIn && m_form->size() == m_builtIn.size() &&
@@ -131,7 +136,8 @@ TEST_F(SkinLoad, AppliesColoursPictureSizeAndOutline) {
     EXPECT_EQ(qobject_cast<Line *>(control("Line1"))->borderColor(), kFore);
     EXPECT_EQ(qobject_cast<Line *>(control("Line2"))->borderColor(), kBack);
     // The player window's own frame keeps its colour.
-    EXPECT_NE(qobject_cast<Shape *>(control("Shape1"))->borderColor(), kFore);
+    EXPECT_NE(qobject_cast<Shape *>(m_form->skinPart(SkinPart::DisplayFrame))->borderColor(),
+              kFore);
 
     const QImage expected = PictureFixtures::expected(kPictureSize, kKey, kBoxes);
     EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), expected);
@@ -276,9 +282,10 @@ TEST_F(SkinLoad, RestylesTheSecondaryWindowsUntilTheyAreClosed) {
          {"Label1", "Label2", "Label3", "Label4", "Label7", "Label11", "Label18", "DragDrop"})
         EXPECT_EQ(foreColorOf(controlOf(playlist, name)), kFore) << "playlist " << name;
     // Not in the table: the tag window's drag handle.
-    EXPECT_NE(foreColorOf(controlOf(tags, "DragDrop")), kFore);
-    for (QWidget *window : {static_cast<QWidget *>(tags), static_cast<QWidget *>(playlist)}) {
-        auto *frame = qobject_cast<Shape *>(controlOf(window, "Shape1"));
+    EXPECT_NE(foreColorOf(tags->skinPart(SkinPart::DragLabel)), kFore);
+    for (SkinnedWindow *window :
+         {static_cast<SkinnedWindow *>(tags), static_cast<SkinnedWindow *>(playlist)}) {
+        auto *frame = qobject_cast<Shape *>(window->skinPart(SkinPart::Frame));
         EXPECT_EQ(frame->fillColor(), kBack);
         EXPECT_EQ(frame->borderColor(), kFore);
     }
@@ -500,7 +507,7 @@ TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
 
     FakeBindings freshFake;
     PlayerWindow fresh(freshFake);
-    auto windows = [](PlayerWindow &form, SkinLoader::Window w) -> QWidget * {
+    auto windows = [](PlayerWindow &form, SkinLoader::Window w) -> SkinnedWindow * {
         switch (w) {
         case SkinLoader::Window::Player:
             return &form;
@@ -512,17 +519,17 @@ TEST_F(SkinLoad, BuiltInSkinPutsBackPictureAndColoursAsAStartShowsThem) {
         return nullptr;
     };
     for (const SkinLoader::Row &row : SkinLoader::rows()) {
-        QWidget *restored = controlOf(windows(*m_form, row.window), row.control);
-        QWidget *design = controlOf(windows(fresh, row.window), row.control);
+        QWidget *restored = windows(*m_form, row.window)->skinPart(row.part);
+        QWidget *design = windows(fresh, row.window)->skinPart(row.part);
         ASSERT_TRUE(restored && design) << row.control;
         EXPECT_EQ(colourOf(restored, row.property), colourOf(design, row.property))
             << row.control << " on window " << int(row.window);
     }
     // The list's background too, which shares the palette with its text.
-    auto *list = m_form->playlistEditor()->findChild<QListWidget *>("List1");
-    EXPECT_EQ(
-        list->palette().color(QPalette::Base),
-        fresh.playlistEditor()->findChild<QListWidget *>("List1")->palette().color(QPalette::Base));
+    auto *list = qobject_cast<QListWidget *>(controlOf(m_form->playlistEditor(), "List1"));
+    auto *designList = qobject_cast<QListWidget *>(controlOf(fresh.playlistEditor(), "List1"));
+    ASSERT_TRUE(list && designList);
+    EXPECT_EQ(list->palette().color(QPalette::Base), designList->palette().color(QPalette::Base));
 
     // A skin loads again as before.
     load(goodSkin());

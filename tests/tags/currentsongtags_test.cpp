@@ -3,8 +3,6 @@
 #include "fakemessagebox.h"
 #include "tagfiles.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,9 +11,7 @@ using namespace kovra;
 namespace {
 class CurrentSongTagsTest : public ::testing::Test {
 protected:
-    QStringList texts() const {
-        return {title.text(), artist.text(), album.text(), year.text(), comment.text()};
-    }
+    QStringList texts() const { return {tag.title, tag.artist, tag.album, tag.year, tag.comment}; }
     QString file(const QString &name, const QByteArray &bytes) {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(TagFiles::write(path, bytes));
@@ -24,16 +20,11 @@ protected:
     int messageCount() { return messages.messages().size(); }
 
     QTemporaryDir dir;
-    QLineEdit title{"Text4"}, artist{"Text3"}, album{"Text1"}, year{"Text2"}, comment{"Text1"},
-        genreCode{"Text1"};
-    QComboBox combo;
+    SongTag tag;
     FakeMessageBox messages;
     QString current;
     int shown = 0;
-    CurrentSongTags tags{{&title, &artist, &album, &year, &comment, &genreCode, &combo},
-                         [this] { return current; },
-                         messages,
-                         [this] { ++shown; }};
+    CurrentSongTags tags{tag, [this] { return current; }, messages, [this] { ++shown; }};
     const QStringList initial{"Text4", "Text3", "Text1", "Text2", "Text1"};
     const QStringList empty{"", "", "", "", ""};
 };
@@ -56,14 +47,13 @@ TEST_F(CurrentSongTagsTest, AWavEndingInATagIsShownByTheClickAndEmptiedByTheTick
                                    TagFiles::tag("  Song", " Art", "Alb  ", "1999", "Com", 0));
     tags.showTags();
     EXPECT_EQ(texts(), (QStringList{"  Song", " Art", "Alb", "1999", "Com"}));
-    EXPECT_EQ(genreCode.text(), "0");
-    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(tag.genreCode, "0");
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(messageCount(), 0);
     EXPECT_EQ(tags.fileNameCopy(), current);
     tags.tick();
     EXPECT_EQ(texts(), empty);
-    EXPECT_EQ(genreCode.text(), "0"); // the tick leaves the genre code alone
+    EXPECT_EQ(tag.genreCode, "0"); // the tick leaves the genre code alone
 }
 
 TEST_F(CurrentSongTagsTest, TheTickTrimsBothEndsAndCutsAtTheFirstNul) {
@@ -72,9 +62,9 @@ TEST_F(CurrentSongTagsTest, TheTickTrimsBothEndsAndCutsAtTheFirstNul) {
     tags.tick();
     EXPECT_EQ(texts(), (QStringList{"Song", "Art", "Alb", "2001", "Com"}));
     tags.showTags();
-    EXPECT_EQ(title.text(), "  Song");
-    EXPECT_EQ(artist.text(), "Art");
-    EXPECT_EQ(comment.text(), "Com");
+    EXPECT_EQ(tag.title, "  Song");
+    EXPECT_EQ(tag.artist, "Art");
+    EXPECT_EQ(tag.comment, "Com");
 }
 
 TEST_F(CurrentSongTagsTest, AFileWithoutTagGivesTheMessageAndKeepsTheFields) {
@@ -85,11 +75,11 @@ TEST_F(CurrentSongTagsTest, AFileWithoutTagGivesTheMessageAndKeepsTheFields) {
     };
     for (const QByteArray &bytes : untagged) {
         current = file("song.mp3", bytes);
-        title.setText("kept");
-        genreCode.setText("kept");
+        tag.title = "kept";
+        tag.genreCode = "kept";
         tags.showTags();
-        EXPECT_EQ(title.text(), "kept");
-        EXPECT_EQ(genreCode.text(), "kept");
+        EXPECT_EQ(tag.title, "kept");
+        EXPECT_EQ(tag.genreCode, "kept");
         tags.tick();
         EXPECT_EQ(texts(), empty);
     }
@@ -104,17 +94,15 @@ TEST_F(CurrentSongTagsTest, GenreCodeAndSelection) {
         QString after;
     };
     const Case cases[] = {
-        {0, "Text1", "0"},     {17, "Text1", "17"},    // index 16 is refused by the empty list
+        {0, "Text1", "0"},     {17, "Text1", "17"},
         {255, "Text1", "255"}, {32, "Text1", "Text1"}, // a space: nothing to take a code from
         {32, "17", "17"},      {32, "1", "1"},
     };
     for (const Case &c : cases) {
         current = file("song.mp3", TagFiles::tag("S", "A", "B", "Y", "C", c.genre));
-        genreCode.setText(c.before);
+        tag.genreCode = c.before;
         tags.showTags();
-        EXPECT_EQ(genreCode.text(), c.after) << int(c.genre);
-        EXPECT_EQ(combo.currentIndex(), -1);
-        EXPECT_EQ(combo.count(), 0);
+        EXPECT_EQ(tag.genreCode, c.after) << int(c.genre);
     }
     EXPECT_EQ(shown, 6);
 }
@@ -123,11 +111,11 @@ TEST_F(CurrentSongTagsTest, AClickAfterTheFileWasDeletedShowsThePreviousTag) {
     current = file("song.mp3", TagFiles::tag("Song", "Art", "Alb", "1999", "Com", 17));
     tags.showTags();
     ASSERT_TRUE(QFile::remove(current));
-    title.setText("changed");
-    genreCode.setText("changed");
+    tag.title = "changed";
+    tag.genreCode = "changed";
     tags.showTags();
     EXPECT_EQ(texts(), (QStringList{"Song", "Art", "Alb", "1999", "Com"}));
-    EXPECT_EQ(genreCode.text(), "17");
+    EXPECT_EQ(tag.genreCode, "17");
     EXPECT_EQ(messageCount(), 0);
     EXPECT_EQ(shown, 2);
     // The tick now finds no file and empties the fields.

@@ -1,6 +1,8 @@
 // The tag features as the player window wires them: the tag timer feeding
 // the caption, "ID3 Tags" filling the hidden fields and showing the tag
 // window, and the tag window reading the current file from the player.
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
 #include "tagwindow.h"
@@ -23,13 +25,8 @@ namespace {
 class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString text(const char *name) {
-        auto *field = form.findChild<QLineEdit *>(QLatin1String(name));
-        EXPECT_NE(field, nullptr) << name;
-        return field ? field->text() : QString();
-    }
     void click(const char *name) {
-        QWidget *w = form.findChild<QWidget *>(QLatin1String(name));
+        QWidget *w = controlNamed<ClickLabel>(&form, QString::fromUtf8(name));
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
     }
@@ -105,7 +102,7 @@ TEST_F(PlayerWindowTagsTest, TheTagWindowAndTheEditorFirstShowBesideThePlayer) {
 }
 
 TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
-    EXPECT_EQ(text("txtTitle"), "Text4");
+    EXPECT_EQ(form.songTag().title, "Text4");
     click("ID3 Tags"); // no file yet
     ASSERT_EQ(fake.messages().messages().size(), 1);
     EXPECT_EQ(fake.messages().messages().at(0).title, "Hrm...?");
@@ -114,23 +111,23 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     const QString wav = file("clip.wav", TagFiles::audio(300) + TagFiles::tag("  Wave", "Art"));
     form.openDialog().setFileName(wav);
     click("ID3 Tags");
-    EXPECT_EQ(text("txtTitle"), "  Wave");
-    EXPECT_EQ(text("txtArtist"), "Art");
-    EXPECT_EQ(text("txtGenreCode"), "17");
+    EXPECT_EQ(form.songTag().title, "  Wave");
+    EXPECT_EQ(form.songTag().artist, "Art");
+    EXPECT_EQ(form.songTag().genreCode, "17");
     QPointer<TagWindow> tagWindow = form.tagWindow(false);
     ASSERT_TRUE(tagWindow);
     EXPECT_TRUE(tagWindow->isVisible());
     form.onTagTick();
-    EXPECT_EQ(text("txtTitle"), "");
+    EXPECT_EQ(form.songTag().title, "");
 
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
     form.openDialog().setFileName(mp3);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "Load"), Qt::LeftButton);
     EXPECT_EQ(tagWindow->findChild<QLineEdit *>("titleBox")->text(), "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("closeLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "X"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tagWindow.isNull());
     EXPECT_EQ(form.tagWindow(false), nullptr);
@@ -147,13 +144,13 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     click("ID3 Tags");
     TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
     tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
-    QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
+    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.onTagTick();
-    EXPECT_EQ(text("txtTitle"), "New");
+    EXPECT_EQ(form.songTag().title, "New");
 }
 
 // The path through the player: the tag window stays open while the
@@ -169,11 +166,11 @@ TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
         TagWindow *tagWindow = form.tagWindow(false);
         ASSERT_NE(tagWindow, nullptr);
         if (load)
-            QTest::mouseClick(tagWindow->findChild<QWidget *>("loadLabel"), Qt::LeftButton);
+            QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
         form.openFile(wav);
         tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
         fake.messages().messages().clear();
-        QTest::mouseClick(tagWindow->findChild<QWidget *>("saveLabel"), Qt::LeftButton);
+        QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
         EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
         ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;

@@ -1,3 +1,5 @@
+#include "clicklabel.h"
+#include "findcontrol.h"
 #include "tagwindow.h"
 
 #include "fakemessagebox.h"
@@ -5,7 +7,6 @@
 #include "shape.h"
 #include "tagfiles.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -27,7 +28,11 @@ protected:
         return w;
     }
     QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
-    void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void click(const char *name) {
+        QWidget *label = controlNamed<ClickLabel>(form, QString::fromUtf8(name));
+        ASSERT_NE(label, nullptr) << name;
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
     QStringList boxes() {
         QStringList out;
         for (const char *name : {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"})
@@ -83,7 +88,6 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
         {"yearBox", {72, 88, 153, 19}, ""},
         {"commentCaption", {8, 112, 73, 17}, "Comments:"},
         {"commentBox", {72, 112, 153, 19}, ""},
-        {"genreList", {232, 136, 153, 21}, ""},
     };
     for (const Case &c : cases) {
         QWidget *w = child(c.name);
@@ -113,11 +117,6 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
     EXPECT_TRUE(shape->fillStyleSolid());
     EXPECT_EQ(form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).first(), shape)
         << "the frame lies behind every other control";
-
-    auto *combo = child<QComboBox>("genreList");
-    EXPECT_TRUE(combo->isHidden());
-    EXPECT_EQ(combo->count(), 0);
-    EXPECT_EQ(combo->currentText(), "Combo1");
 }
 
 TEST_F(TagWindowTest, LoadFillsTheBoxesOrEmptiesThem) {

@@ -1,8 +1,7 @@
 #include "boundedfilestream.h"
 
 #include "localname.h"
-
-#include <QFile>
+#include "posixfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,35 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-bool fail(QString *error, const QString &reason) {
-    if (error)
-        *error = reason;
-    return false;
-}
-} // namespace
-
 std::unique_ptr<BoundedFileStream> BoundedFileStream::open(const QString &path, QString *error) {
-    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
-        fail(error, QStringLiteral("no file name"));
-        return nullptr;
-    }
-    QByteArray name = LocalName::encode(path);
-    // O_NONBLOCK: a pipe put in the file's place must not make the open wait
-    // for a writer; the type is checked on what was opened.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-        return nullptr;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        fail(error, QStringLiteral("not a regular file"));
+    PosixFile::Fd fd = PosixFile::openRegular(path, O_RDONLY, &st, error);
+    if (!fd.isOpen())
         return nullptr;
-    }
-    return std::unique_ptr<BoundedFileStream>(
-        new BoundedFileStream(fd, std::move(name), static_cast<qint64>(st.st_size)));
+    return std::unique_ptr<BoundedFileStream>(new BoundedFileStream(
+        fd.release(), LocalName::encode(path), static_cast<qint64>(st.st_size)));
 }
 
 BoundedFileStream::BoundedFileStream(int fd, QByteArray name, qint64 size)

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+namespace kovra {
+
+// Every command of the player window, in the order its menu offers them.
+enum class PlayerCommand {
+    Open,
+    Play,
+    Pause,
+    Resume,
+    Stop,
+    Loop,
+    Next,
+    Previous,
+    ShowTags,
+    ShowPlaylistEditor,
+    LoadSkin,
+    RestoreBuiltInSkin,
+    Remember,
+    About,
+    Minimise,
+    Exit,
+    VolumeDown,
+    VolumeUp,
+    SeekBack,
+    SeekForward,
+    SeekStart,
+};
+
+// The player window's commands, one entry each: its text, its key, whether
+// it is offered and ticked now, and what it does. The labels, the window's
+// menu, the keys and the desktop all run these entries, so adding a command
+// is adding one entry.
+class PlayerCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Entry {
+        PlayerCommand command;
+        QString text; // also the menu item's; empty: not in the menu
+        QKeySequence key;
+        std::function<void()> run;
+        // Whether the menu offers it now; no function: always.
+        std::function<bool()> available;
+        // A check item's state now; no function: not a check item.
+        std::function<bool()> checked;
+        bool groupStart = false; // a separator goes before it in the menu
+    };
+
+    using QObject::QObject;
+
+    void add(Entry entry);
+    const Entry *entry(PlayerCommand command) const;
+    const QList<Entry> &entries() const { return m_entries; }
+
+    // Runs the command; ran() follows.
+    void run(PlayerCommand command);
+
+    // The menu of the commands with a text that are available now, each
+    // with its key; it runs them when chosen.
+    QMenu *createMenu(QWidget *parent);
+
+signals:
+    void ran(kovra::PlayerCommand command);
+
+private:
+    QList<Entry> m_entries;
+};
+
+} // namespace kovra

@@ -1,0 +1,55 @@
+#include "playerwindowcommands.h"
+
+#include "playercommands.h"
+#include "playerwindow.h"
+#include "remembering.h"
+
+namespace kovra {
+
+void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
+    using C = PlayerCommand;
+    const auto always = std::function<bool()>();
+    const QKeySequence none;
+    const QKeySequence space(Qt::Key_Space);
+    auto add = [&commands](C command, const char *text, QKeySequence key, std::function<void()> run,
+                           std::function<bool()> available = {}, std::function<bool()> checked = {},
+                           bool groupStart = false) {
+        commands.add({command, QString::fromLatin1(text), key, std::move(run), std::move(available),
+                      std::move(checked), groupStart});
+    };
+    PlayerWindow *w = &window;
+    MediaPlayer *player = &window.mediaPlayer();
+    add(C::Open, "Open", Qt::Key_O, [w] { w->open(); });
+    add(
+        C::Play, "Play", space, [w] { w->play(); }, always, {}, true);
+    add(C::Pause, "Pause", space, [w] { w->pause(); });
+    add(C::Resume, "Resume", none, [w] { w->resume(); });
+    add(C::Stop, "Stop", Qt::Key_S, [w] { w->stop(); });
+    add(
+        C::Loop, "Loop", Qt::Key_L, [w] { w->toggleLoop(); }, always, [w] { return w->looping(); });
+    // Asked of the player at each showing of the menu.
+    add(
+        C::Next, "Next", Qt::Key_N, [w] { w->nextEntry(); },
+        [player] { return player->hasNext(); });
+    add(
+        C::Previous, "Previous", Qt::Key_P, [w] { w->previousEntry(); },
+        [player] { return player->hasPrevious(); });
+    add(
+        C::ShowTags, "ID3 Tags", none, [w] { w->showTags(); }, always, {}, true);
+    add(C::ShowPlaylistEditor, "Playlist Editor", none, [w] { w->showPlaylistEditor(); });
+    add(C::LoadSkin, "Skin", none, [w] { w->loadSkin(); });
+    add(C::RestoreBuiltInSkin, "Built-in Skin", none, [w] { w->restoreBuiltInSkin(); });
+    add(
+        C::Remember, "Remember Skin and Volume", none,
+        [w] { w->remembering()->setOn(!w->remembering()->on()); },
+        [w] { return w->remembering() != nullptr; }, [w] { return w->remembering()->on(); });
+    add(
+        C::About, "About", none, [w] { w->showAbout(); }, always, {}, true);
+    add(C::Minimise, "Minimise", none, [w] { w->minimise(); });
+    add(C::Exit, "Exit", none, [w] { w->quit(); });
+    // The arrows' steps of the volume bar; not in the menu.
+    add(C::VolumeDown, "", Qt::Key_Left, [w] { w->stepVolume(-1); });
+    add(C::VolumeUp, "", Qt::Key_Right, [w] { w->stepVolume(1); });
+}
+
+} // namespace kovra
