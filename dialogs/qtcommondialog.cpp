@@ -4,39 +4,65 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QWindow>
 
 QtCommonDialog::QtCommonDialog(QWidget *parent) : m_parent(parent) {}
 
-std::optional<QString> QtCommonDialog::runFileDialog(FileMode mode, const QString &title,
-                                                     const QStringList &nameFilters,
-                                                     const QString &offeredFileName) {
-    QFileDialog dialog(m_parent);
+FileRequest QtCommonDialog::request(FileMode mode, const QString &title,
+                                    const QStringList &nameFilters,
+                                    const QString &offeredFileName) {
+    FileRequest request;
+    request.mode = mode == FileMode::Open ? FileRequest::Mode::Open : FileRequest::Mode::Save;
+    request.title = title;
+    request.nameFilters = nameFilters;
+    request.offeredFileName = offeredFileName;
+    return request;
+}
+
+std::optional<FileChoice> QtCommonDialog::pick(QWidget *parent, const FileRequest &request,
+                                               QWindow *transientFor) {
+    QFileDialog dialog(parent);
     // Without a title of its own the dialog keeps Qt's "Open" or "Save As".
-    if (!title.isEmpty())
-        dialog.setWindowTitle(title);
-    if (mode == FileMode::Open) {
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    if (request.mode == FileRequest::Mode::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
-        // A name is saved as typed: no default suffix is added, and an
-        // existing file is replaced without asking.
+        // A name is saved as typed unless a default suffix is asked for, and
+        // an existing file is replaced without asking.
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setDefaultSuffix(request.defaultSuffix);
     }
-    if (!nameFilters.isEmpty()) {
-        dialog.setNameFilters(nameFilters);
-        dialog.selectNameFilter(nameFilters.first());
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+        dialog.selectNameFilter(request.nameFilters.first());
     }
-    if (!offeredFileName.isEmpty())
-        dialog.selectFile(offeredFileName);
+    if (!request.offeredFileName.isEmpty())
+        dialog.selectFile(request.offeredFileName);
     dialog.setWindowModality(Qt::ApplicationModal);
+    if (transientFor) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(transientFor);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return std::nullopt;
-    return chosen.first();
+    return FileChoice{chosen.first(), dialog.selectedNameFilter()};
+}
+
+std::optional<QString> QtCommonDialog::runFileDialog(FileMode mode, const QString &title,
+                                                     const QStringList &nameFilters,
+                                                     const QString &offeredFileName) {
+    const std::optional<FileChoice> chosen =
+        pick(m_parent, request(mode, title, nameFilters, offeredFileName));
+    if (!chosen)
+        return std::nullopt;
+    return chosen->path;
 }
 
 std::optional<quint32> QtCommonDialog::runColorDialog(quint32 current) {
