@@ -6,6 +6,7 @@
 # playbin with 50 ms segments and, when given, another build of Kovra (the
 # one before a change), all in the same run.
 # Usage: bench/playback.sh [BUILD_DIR] [SECONDS] [REFERENCE_BUILD_DIR] [RUNS]
+# (KOVRA_BENCH_MORE="DIR=NAME ..." adds further builds.)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
@@ -39,6 +40,10 @@ pids="$pids $!"
 
 programs="$build/bin/kovra=kovra"
 [ -z "$reference" ] || programs="$programs $reference/bin/kovra=reference"
+# More builds to compare, as DIR=NAME words.
+for extra in ${KOVRA_BENCH_MORE:-}; do
+    programs="$programs ${extra%%=*}/bin/kovra=${extra#*=}"
+done
 # shellcheck disable=SC2086
 dbus-run-session -- "$here/../scripts/with-xvfb" /usr/bin/python3 "$here/proc_bench.py" \
     playing "$seconds" "$runs" $programs -- \

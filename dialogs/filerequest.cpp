@@ -23,3 +23,21 @@ QStringList FileChoice::filterPatterns(const QString &nameFilter) {
     const QString inside = nameFilter.mid(open + 2, nameFilter.size() - open - 3);
     return inside.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
+
+QString FileChoice::filterSuffix(const QString &nameFilter) {
+    const QString first = filterPatterns(nameFilter).value(0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = first.mid(2);
+    for (const QChar c : suffix)
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            return {};
+    return suffix;
+}
+
+QString FileRequest::suffixFor(const QString &selectedFilter) const {
+    if (!suffixFromSelectedFilter)
+        return defaultSuffix;
+    return FileChoice::filterSuffix(selectedFilter.isEmpty() ? nameFilters.value(0)
+                                                             : selectedFilter);
+}

@@ -14,6 +14,13 @@ struct FileRequest {
     // Added, with a dot, to a saved name typed without any extension; empty
     // keeps a name as typed.
     QString defaultSuffix;
+    // Instead of a fixed suffix, the extension of the filter selected when
+    // the dialog is confirmed ("*.m3u" -> "m3u").
+    bool suffixFromSelectedFilter = false;
+
+    // The suffix a saved name without extension gets when `selectedFilter`
+    // was chosen.
+    QString suffixFor(const QString &selectedFilter) const;
 };
 
 // What the user chose: the full path and the name filter selected when the
@@ -27,4 +34,7 @@ struct FileChoice {
     // "Wave Files (*.wav *.wave)" -> {"Wave Files", {"*.wav", "*.wave"}}.
     static QString filterName(const QString &nameFilter);
     static QStringList filterPatterns(const QString &nameFilter);
+    // The extension of the filter's first pattern ("*.mp3" -> "mp3"), or
+    // empty when that pattern is not of the form "*.ext".
+    static QString filterSuffix(const QString &nameFilter);
 };

@@ -36,6 +36,8 @@ QStringList PickerProcess::arguments(const FileRequest &request, quint64 transie
         arguments << QStringLiteral("--filter") << filter;
     arguments << QStringLiteral("--name") << request.offeredFileName;
     arguments << QStringLiteral("--suffix") << request.defaultSuffix;
+    if (request.suffixFromSelectedFilter)
+        arguments << QStringLiteral("--suffix-from-filter") << QStringLiteral("yes");
     if (transientFor)
         arguments << QStringLiteral("--transient-for") << QString::number(transientFor);
     return arguments;
@@ -65,6 +67,8 @@ std::optional<FileRequest> PickerProcess::parseArguments(const QStringList &argu
             request.offeredFileName = value;
         else if (option == QLatin1String("--suffix"))
             request.defaultSuffix = value;
+        else if (option == QLatin1String("--suffix-from-filter"))
+            request.suffixFromSelectedFilter = value == QLatin1String("yes");
         else if (option == QLatin1String("--transient-for"))
             *transientFor = value.toULongLong();
         else

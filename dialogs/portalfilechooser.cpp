@@ -204,7 +204,8 @@ void PortalFileChooser::onResponse(uint response, const QVariantMap &results) {
                     choice.selectedFilter = nameFilter;
         }
         if (m_request.mode == FileRequest::Mode::Save)
-            choice.path = FileChoice::withDefaultSuffix(choice.path, m_request.defaultSuffix);
+            choice.path = FileChoice::withDefaultSuffix(choice.path,
+                                                        m_request.suffixFor(choice.selectedFilter));
         m_outcome.choice = choice;
     }
     m_wait->finish();

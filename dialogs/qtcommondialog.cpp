@@ -34,7 +34,12 @@ std::optional<FileChoice> QtCommonDialog::pick(QWidget *parent, const FileReques
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.setDefaultSuffix(request.suffixFor(request.nameFilters.value(0)));
+        if (request.suffixFromSelectedFilter)
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, &request](const QString &filter) {
+                                 dialog.setDefaultSuffix(request.suffixFor(filter));
+                             });
     }
     if (!request.nameFilters.isEmpty()) {
         dialog.setNameFilters(request.nameFilters);

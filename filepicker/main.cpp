@@ -1,5 +1,5 @@
 // kovra-file-picker --open|--save [--title T] [--filter F]... [--name N]
-//                   [--suffix S] [--transient-for XID]
+//                   [--suffix S] [--suffix-from-filter yes] [--transient-for XID]
 // Shows the file dialog over the window XID of the calling program, prints
 // the chosen path and name filter, one a line, and exits 0; exits 1 when
 // cancelled, 2 on a usage error.

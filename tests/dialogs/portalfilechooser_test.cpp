@@ -114,6 +114,24 @@ TEST_F(PortalDialog, ADefaultSuffixIsAddedOnlyToANameWithoutExtension) {
         EXPECT_EQ(choice->path, m_dir.filePath(c.expected));
         EXPECT_EQ(choice->selectedFilter, "Playlist Files (*.m3u)");
     }
+    // The selected filter's own extension, as the save dialogs of a skin
+    // or a playlist take it.
+    FileRequest byFilter = request;
+    byFilter.defaultSuffix.clear();
+    byFilter.suffixFromSelectedFilter = true;
+    byFilter.nameFilters = {"Playlist Files (*.m3u)", "Kovra Skin Files (*.kvs)", "All (*)"};
+    struct FilterCase {
+        const char *filter, *expected;
+    } filterCases[] = {{"Kovra Skin Files", "sunset.kvs"},
+                       {"Playlist Files", "sunset.m3u"},
+                       {"All", "sunset"},
+                       {"", "sunset.m3u"}}; // the portal did not say: the first
+    for (const FilterCase &c : filterCases) {
+        m_portal->responses = {{0, uri("sunset"), c.filter}};
+        const std::optional<FileChoice> choice = save.pickFile(byFilter);
+        ASSERT_TRUE(choice) << c.filter;
+        EXPECT_EQ(choice->path, m_dir.filePath(c.expected)) << c.filter;
+    }
 }
 
 TEST_F(PortalDialog, CancelKeepsTheNameAndFailsOnlyWithCancelError) {
@@ -163,6 +181,7 @@ TEST(PickerArguments, CarryTheRequestThereAndBack) {
     request.nameFilters = {"Playlist Files (*.m3u)", "All (*)"};
     request.offeredFileName = "/tmp/untitled.m3u";
     request.defaultSuffix = "m3u";
+    request.suffixFromSelectedFilter = true;
     quint64 window = 0;
     const std::optional<FileRequest> back =
         PickerProcess::parseArguments(PickerProcess::arguments(request, 0x2a00007), &window);
@@ -172,6 +191,7 @@ TEST(PickerArguments, CarryTheRequestThereAndBack) {
     EXPECT_EQ(back->nameFilters, request.nameFilters);
     EXPECT_EQ(back->offeredFileName, request.offeredFileName);
     EXPECT_EQ(back->defaultSuffix, "m3u");
+    EXPECT_TRUE(back->suffixFromSelectedFilter);
     EXPECT_EQ(window, 0x2a00007u);
     for (const QStringList &bad :
          {QStringList{}, QStringList{"--view"}, QStringList{"--open", "--title"},
