@@ -12,6 +12,14 @@ private Xvfb and a session bus). Prints figures; judges nothing.
   proc_bench.py playback KOVRA MP3 [SECONDS]       CPU and memory while a looped MP3
                                                    plays (opened with the dialog and
                                                    without), against gst-launch-1.0 playbin
+  proc_bench.py playing SECONDS RUNS KOVRA[=NAME]... -- FILE...
+                                                   against a sound server: resident and
+                                                   private anonymous memory, CPU and
+                                                   wake-ups of each Kovra playing each
+                                                   file, opened in the Open dialog and over
+                                                   MPRIS, against gst-launch-1.0 playbin
+                                                   with 50 ms segments (medians of RUNS
+                                                   fresh processes)
 """
 import os
 import statistics
@@ -171,9 +179,14 @@ def player_window(d):
 
 def open_with_dialog(d, win, mp3):
     click(win, 30, 93)   # "Open"
-    if find_named(d, "Open Music File...") is None:
+    dialog = find_named(d, "Open Music File...")
+    if dialog is None:
         return "the Open dialog did not show"
     time.sleep(0.5)
+    # Without a window manager a dialog of another process gets the keys
+    # only once it is given the focus.
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(dialog)], env=ENV)
+    time.sleep(0.2)
     subprocess.run(["xdotool", "type", "--delay", "5", mp3], check=True, env=ENV)
     subprocess.run(["xdotool", "key", "Return"], check=True, env=ENV)
     return None
@@ -233,6 +246,108 @@ def playback(kovra, mp3, seconds=15.0):
              nrss / grss if grss > 0 else float("inf")))
 
 
+def memory_mb(pid):
+    """Resident and private anonymous memory, MiB, from smaps_rollup."""
+    fields = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
+                fields[parts[0][:-1]] = int(parts[1]) / 1024
+    return fields.get("Rss", 0.0), fields.get("Anonymous", 0.0)
+
+
+def switches(pid):
+    """Context switches of all the process's threads: its wake-ups, near enough."""
+    total = 0
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def steady(pid, seconds):
+    """CPU share, wake-ups per second, then RSS and private anonymous at the end."""
+    c0, w0, t0 = cpu_seconds(pid), switches(pid), time.perf_counter()
+    time.sleep(seconds)
+    elapsed = time.perf_counter() - t0
+    cpu = 100 * (cpu_seconds(pid) - c0) / elapsed
+    wakeups = (switches(pid) - w0) / elapsed
+    rss, anon = memory_mb(pid)
+    return cpu, wakeups, rss, anon
+
+
+def playback_status():
+    out = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.kovra",
+         "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+         "string:org.mpris.MediaPlayer2.Player", "string:PlaybackStatus"],
+        env=ENV, capture_output=True, text=True).stdout
+    return "Playing" if '"Playing"' in out else out.strip()
+
+
+def kovra_run(kovra, path, seconds, how):
+    d = display.Display()
+    proc, _ = launch_until_mapped([kovra], d)
+    try:
+        win = player_window(d)
+        time.sleep(0.5)
+        failure = how(d, win, path)
+        if failure:
+            raise SystemExit(failure)
+        time.sleep(3)  # the file opens, plays, and the start-up work settles
+        status = playback_status()
+        if status != "Playing":
+            raise SystemExit("%s is not playing %s (%s)" % (kovra, path, status))
+        return steady(proc.pid, seconds)
+    finally:
+        stop(proc)
+
+
+def floor_run(path, seconds):
+    gst = subprocess.Popen(["gst-launch-1.0", "-q", "playbin", "uri=file://" + path,
+                            "audio-sink=pulsesink latency-time=50000"], env=ENV,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(3)
+        return steady(gst.pid, seconds)
+    finally:
+        stop(gst)
+
+
+def median_of(runs):
+    return tuple(statistics.median(column) for column in zip(*runs))
+
+
+def playing(seconds, runs, kovras, files):
+    files = [os.path.abspath(f) for f in files]
+    rows = []
+    for path in files:
+        kind = os.path.splitext(path)[1][1:].upper()
+        floor = median_of([floor_run(path, seconds) for _ in range(runs)])
+        rows.append(("gst-launch playbin, 50 ms segments", kind, "", floor, None))
+        for kovra, name in kovras:
+            for way, how in (("Open dialog", open_with_dialog), ("MPRIS", open_over_dbus)):
+                # Memory is told for the MP3 only; the others are for CPU.
+                if way == "Open dialog" and kind != "MP3":
+                    continue
+                result = median_of([kovra_run(kovra, path, seconds, how) for _ in range(runs)])
+                rows.append((name, kind, way, result, floor))
+    print("playing for %.0f s, medians of %d fresh processes; CPU in %% of a core, ratio "
+          "against the floor in the same run" % (seconds, runs))
+    print("%-36s %-5s %-12s %8s %8s %7s %9s %8s" % ("program", "kind", "opened", "RSS MiB",
+                                                 "anon MiB", "CPU %", "CPU ratio", "wakeups/s"))
+    for name, kind, way, (cpu, wakeups, rss, anon), floor in rows:
+        ratio = "%.2fx" % (cpu / floor[0]) if floor and floor[0] > 0 else ""
+        print("%-36s %-5s %-12s %8.1f %8.1f %7.2f %9s %8.0f" % (name, kind, way, rss, anon, cpu,
+                                                            ratio, wakeups))
+
+
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
     if mode == "startup":
@@ -242,6 +357,10 @@ if __name__ == "__main__":
         remembered(args[0], args[1], (width, height), int(args[3]) if len(args) > 3 else 10)
     elif mode == "idle":
         idle(args[0], args[1], float(args[2]) if len(args) > 2 else 20.0)
+    elif mode == "playing":
+        split = args.index("--")
+        programs = [(a.split("=", 1)[0], a.split("=", 1)[-1]) for a in args[2:split]]
+        playing(float(args[0]), int(args[1]), programs, args[split + 1:])
     elif mode == "playback":
         playback(args[0], args[1], float(args[2]) if len(args) > 2 else 15.0)
     else:

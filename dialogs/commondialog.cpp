@@ -1,13 +1,11 @@
 #include "commondialog.h"
 
-#include <QRegularExpression>
-
 bool CommonDialog::ShowOpen() {
-    return showFile(FileMode::Open);
+    return showFile(FileRequest::Mode::Open);
 }
 
 bool CommonDialog::ShowSave() {
-    return showFile(FileMode::Save);
+    return showFile(FileRequest::Mode::Save);
 }
 
 bool CommonDialog::ShowColor() {
@@ -17,14 +15,16 @@ bool CommonDialog::ShowColor() {
     return finish(!chosen);
 }
 
-bool CommonDialog::showFile(FileMode mode) {
+bool CommonDialog::showFile(FileRequest::Mode mode) {
     FileRequest request;
     request.mode = mode;
     request.title = m_dialogTitle;
     request.nameFilters = nameFiltersFromFilter(m_filter);
     request.offeredFileName = m_fileName;
-    if (mode == FileMode::Save)
+    if (mode == FileRequest::Mode::Save && !m_defaultExt.isEmpty()) {
         request.defaultSuffix = m_defaultExt;
+        request.suffixFromSelectedFilter = true;
+    }
     request.initialFolder = m_initDir;
     const std::optional<QString> chosen = runFileDialog(request);
     if (chosen)
@@ -52,10 +52,4 @@ QStringList CommonDialog::nameFiltersFromFilter(const QString &filter) {
         result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
     }
     return result;
-}
-
-QString CommonDialog::suffixOfNameFilter(const QString &nameFilter) {
-    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.([^ ;)*?]+)[ )]"));
-    const QRegularExpressionMatch match = firstPattern.match(nameFilter);
-    return match.hasMatch() ? match.captured(1) : QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filerequest.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -43,31 +45,18 @@ public:
     // "Wave Files|*.wav|Mpeg Files|*.mp3; *.mp2|" -> {"Wave Files (*.wav)",
     // "Mpeg Files (*.mp3 *.mp2)"}; a trailing "|" is ignored.
     static QStringList nameFiltersFromFilter(const QString &filter);
-    // The extension a Qt name filter names with its first pattern:
-    // "Playlist Files (*.m3u)" -> "m3u"; empty for "*" or "*.*".
-    static QString suffixOfNameFilter(const QString &nameFilter);
 
 protected:
-    enum class FileMode { Open, Save };
-    // What a file dialog is asked to show. The first name filter is
-    // selected at first. A save adds an extension to a chosen name with no
-    // "." in it when defaultSuffix is set: the selected filter's extension
-    // when its first pattern is "*.ext", else defaultSuffix itself.
-    struct FileRequest {
-        FileMode mode = FileMode::Open;
-        QString title;
-        QStringList nameFilters;
-        QString offeredFileName;
-        QString defaultSuffix; // only ever set for a save
-        QString initialFolder; // where the dialog starts, when not empty
-    };
-    // Shows the dialog; the chosen path, or nothing when cancelled.
+    // Shows the dialog; the chosen path, or nothing when cancelled. A save
+    // with a default suffix adds an extension to a chosen name with no "."
+    // in it: the selected filter's when its first pattern is "*.ext", else
+    // the default suffix itself.
     virtual std::optional<QString> runFileDialog(const FileRequest &request) = 0;
     // Shows the colour dialog; the chosen colour, or nothing when cancelled.
     virtual std::optional<quint32> runColorDialog(quint32 current) = 0;
 
 private:
-    bool showFile(FileMode mode);
+    bool showFile(FileRequest::Mode mode);
     bool finish(bool cancelled);
 
     QString m_fileName;

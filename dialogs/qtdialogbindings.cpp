@@ -1,8 +1,12 @@
 #include "qtdialogbindings.h"
 
-#include "qtcommondialog.h"
+#include "desktopcommondialog.h"
+#include "pickerprocess.h"
+
+#include <QDBusConnection>
 
 std::unique_ptr<CommonDialog> QtDialogBindings::createCommonDialog(QWidget *parent,
                                                                    const QString &) {
-    return std::make_unique<QtCommonDialog>(parent);
+    return std::make_unique<DesktopCommonDialog>(parent, QDBusConnection::sessionBus(),
+                                                 PickerProcess::installedProgram());
 }

@@ -3,7 +3,8 @@
 #include "dialogbindings.h"
 #include "qtmessagebox.h"
 
-// The programs' dialogs: Qt's file and colour dialogs and message boxes.
+// The programs' dialogs: file dialogs out of the process (the desktop portal
+// or the picker), Qt's colour dialog and message boxes.
 class QtDialogBindings : public DialogBindings {
 public:
     std::unique_ptr<CommonDialog> createCommonDialog(QWidget *parent, const QString &name) override;

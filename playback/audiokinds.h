@@ -37,4 +37,27 @@ inline bool carriesRichTags(const QString &path) {
            compressedSuffixes().contains(suffix);
 }
 
+// The GStreamer plugins that play the kinds above and the original ones, and
+// put the sound out: all that Kovra loads of GStreamer (PluginRegistry). A
+// kind whose plugin is not installed fails as a missing plugin does.
+inline QStringList gstreamerPlugins() {
+    return {// playbin, typefinding, files, conversion and the volume
+            QStringLiteral("coreelements"), QStringLiteral("playback"),
+            QStringLiteral("typefindfunctions"), QStringLiteral("audioconvert"),
+            QStringLiteral("audioresample"), QStringLiteral("volume"),
+            // the desktop's sound server or device
+            QStringLiteral("autodetect"), QStringLiteral("pulseaudio"), QStringLiteral("pipewire"),
+            QStringLiteral("alsa"),
+            // wave, Unix sound
+            QStringLiteral("wavparse"), QStringLiteral("auparse"),
+            // MPEG audio and its ID3v2 and APE tags
+            QStringLiteral("audioparsers"), QStringLiteral("mpg123"), QStringLiteral("id3demux"),
+            QStringLiteral("apetag"),
+            // MIDI
+            QStringLiteral("midi"), QStringLiteral("fluidsynthmidi"),
+            // FLAC, Ogg Vorbis, Opus, MPEG-4 audio
+            QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("vorbis"),
+            QStringLiteral("opus"), QStringLiteral("isomp4"), QStringLiteral("faad")};
+}
+
 } // namespace AudioKinds

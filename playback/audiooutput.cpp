@@ -13,9 +13,14 @@ namespace {
 // instead; playback and positions are not affected, a volume change reaches
 // the sink at most this much later.
 constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
-// A sound card's ring buffer is refilled in segments of this length (the
-// default is 10 ms): a quarter of its default 200 ms of buffering.
-constexpr gint64 DeviceSegmentUs = 50 * 1000;
+// A sound card's or sound server's buffer is refilled in segments of this
+// length (the default is 10 ms), each costing the sink's thread a wake-up and
+// a write: at 50 ms segments a FLAC file costs more to hand on than to
+// decode. With 200 ms segments in 800 ms of buffering the sink wakes five
+// times a second. Pause, stop and seeks flush or cork the buffer, and the
+// volume is the sound server's stream volume, so none of them waits for it.
+constexpr gint64 DeviceSegmentUs = 200 * 1000;
+constexpr gint64 DeviceBufferUs = 4 * DeviceSegmentUs;
 
 // The base classes are looked up by name: linking GStreamer's audio library
 // for two type checks would load it, and the libraries it needs, at every
@@ -90,5 +95,6 @@ void AudioOutput::configure(GstElement *element) {
     if (isA(element, "GstAudioDecoder"))
         g_object_set(element, "min-latency", DecoderOutputNs, nullptr);
     else if (isA(element, "GstAudioBaseSink"))
-        g_object_set(element, "latency-time", DeviceSegmentUs, nullptr);
+        g_object_set(element, "buffer-time", DeviceBufferUs, "latency-time", DeviceSegmentUs,
+                     nullptr);
 }

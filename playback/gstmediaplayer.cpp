@@ -5,6 +5,7 @@
 #include "mpeglength.h"
 #include "pipelinedriver.h"
 #include "playbackthread.h"
+#include "pluginregistry.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -18,7 +19,10 @@ namespace {
 bool gstReady() {
     static std::once_flag once;
     static bool ready = false;
-    std::call_once(once, [] { ready = gst_init_check(nullptr, nullptr, nullptr); });
+    std::call_once(once, [] {
+        PluginRegistry::usePrivate();
+        ready = gst_init_check(nullptr, nullptr, nullptr);
+    });
     return ready;
 }
 

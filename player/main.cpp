@@ -15,9 +15,22 @@
 #include <QTimer>
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <thread>
 
+// glibc gives each thread that allocates an arena of its own (up to eight
+// per core); GStreamer's streaming threads, Qt's and D-Bus's would each keep
+// one with its free space. Two arenas keep the player's private memory about
+// half a megabyte smaller at no measurable cost in CPU. A setting of the
+// user's (MALLOC_ARENA_MAX, GLIBC_TUNABLES) is left alone.
+static void limitMallocArenas() {
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX") &&
+        !qEnvironmentVariableIsSet("GLIBC_TUNABLES"))
+        mallopt(M_ARENA_MAX, 2);
+}
+
 int main(int argc, char **argv) {
+    limitMallocArenas();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << LocalName::decode(argv[i]); // file names are bytes, not always UTF-8

@@ -11,9 +11,14 @@ from atspi_check import buttons, fail, kovra_app, press, wait_for, walk  # noqa:
 
 
 def file_dialog(app):
-    for a in walk(app):
-        if a.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER):
-            return a
+    """The open dialog: Kovra's own, or the file picker's, which shows it in a
+    process of its own."""
+    for owner in [app] + list(pyatspi.Registry.getDesktop(0)):
+        if owner is None:
+            continue
+        for a in walk(owner):
+            if a.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER):
+                return a
     return None
 
 
@@ -29,7 +34,7 @@ def main():
     width, height = map(int, size.split("x"))
     app = wait_for("kovra on the accessibility bus", kovra_app)
     press(wait_for("the Skin label", lambda: buttons(app).get("Skin")))
-    dialog = wait_for("the skin dialog", lambda: file_dialog(app))
+    dialog = wait_for("the skin dialog", lambda: file_dialog(app), 20)
     field = wait_for("its file name field", lambda: file_name_field(dialog))
     field.queryEditableText().setTextContents(kvs)
     dialog_buttons = {b.name.replace("&", ""): b for b in walk(dialog)

@@ -206,11 +206,11 @@ TEST(QtCommonDialogFile, StartsInInitDirWhenTheFileNameNamesNoFolder) {
 }
 
 TEST(CommonDialogFilter, TheSuffixAFilterNames) {
-    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Playlist Files (*.m3u)"), "m3u");
-    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Mpeg 2 and 3 Files (*.mp3 *.mp2)"), "mp3");
-    EXPECT_EQ(CommonDialog::suffixOfNameFilter("Old (1999) Skins (*.kvs)"), "kvs");
-    EXPECT_EQ(CommonDialog::suffixOfNameFilter("All Files (*)"), "");
-    EXPECT_EQ(CommonDialog::suffixOfNameFilter("All Files (*.*)"), "");
+    EXPECT_EQ(FileChoice::filterSuffix("Playlist Files (*.m3u)"), "m3u");
+    EXPECT_EQ(FileChoice::filterSuffix("Mpeg 2 and 3 Files (*.mp3 *.mp2)"), "mp3");
+    EXPECT_EQ(FileChoice::filterSuffix("Old (1999) Skins (*.kvs)"), "kvs");
+    EXPECT_EQ(FileChoice::filterSuffix("All Files (*)"), "");
+    EXPECT_EQ(FileChoice::filterSuffix("All Files (*.*)"), "");
 }
 
 TEST(CommonDialogFile, DefaultExtAndInitDirReachTheDialogOnlyWhereTheyApply) {

@@ -1,11 +1,19 @@
 #include "probesink.h"
 
+#include "pluginregistry.h"
+
 #include <cmath>
 #include <gst/app/gstappsink.h>
 
 double ProbeSink::Stats::rmsDb() const {
     return samples ? 10.0 * std::log10(sumSquares / double(samples)) : -1000.0;
 }
+
+// The probe is an appsink, which Kovra's own plugin set leaves out: the
+// tests' private registry adds its plugin before GStreamer starts.
+namespace {
+[[maybe_unused]] const QString testRegistry = PluginRegistry::usePrivate({QStringLiteral("app")});
+} // namespace
 
 ProbeSink::ProbeSink(GstClockTime from) : m_from(from) {}
 

@@ -58,7 +58,7 @@ build_only=$(grep -E -- '-dev$|^(gcc|g\+\+|cpp|clang|cmake|make|pkg-config|build
 dpkg-deb -c "$deb" >"$work/contents"
 list_of() { awk -v want="$1" '$1 ~ want { sub("^\\./", "/", $6); print $6 }' "$work/contents"; }
 list_of '^-' >"$work/files"
-for f in /usr/bin/kovra /usr/bin/kovraskinner \
+for f in /usr/bin/kovra /usr/bin/kovraskinner /usr/libexec/kovra/kovra-file-picker \
     /usr/share/kovra/skins/ember.kvs /usr/share/kovra/skins/ember.bmp \
     /usr/share/kovra/skins/glacier.kvs /usr/share/kovra/skins/glacier.gif \
     /usr/share/kovra/skins/meadow.kvs /usr/share/kovra/skins/meadow.emf \
@@ -78,8 +78,8 @@ for id in org.kovra.Kovra org.kovra.KovraSkinner; do
 done
 grep -v '^/usr/' "$work/files" && fail "files outside /usr"
 awk '$2 != "root/root" { print }' "$work/contents" | grep . && fail "files not owned by root"
-awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x" { print }
-     $1 ~ /^-/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print }
+awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/(bin|libexec)\// && $1 != "-rwxr-xr-x" { print }
+     $1 ~ /^-/ && $6 !~ /^\.\/usr\/(bin|libexec)\// && $1 != "-rw-r--r--" { print }
      $1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$work/contents" | grep . &&
     fail "files or folders with other modes than 0755 (programs, folders) and 0644"
 

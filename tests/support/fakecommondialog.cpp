@@ -14,7 +14,7 @@ FakeCommonDialog::Answer FakeCommonDialog::next() {
 
 std::optional<QString> FakeCommonDialog::runFileDialog(const FileRequest &request) {
     m_state->shows.append(
-        {request.mode == FileMode::Open ? QStringLiteral("open") : QStringLiteral("save"),
+        {request.mode == FileRequest::Mode::Open ? QStringLiteral("open") : QStringLiteral("save"),
          request.title, request.nameFilters, request.offeredFileName, 0, request.defaultSuffix,
          request.initialFolder});
     const Answer a = next();
