@@ -50,7 +50,8 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bindings(bindings),
       m_mediaPlayer(bindings.newMediaPlayer()), m_openDialog(bindings.newOpenDialog(this)),
       m_skinDialog(bindings.newSkinDialog(this)), m_commands(new PlayerCommands(this)),
-      m_face(this), m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
+      m_face(this), m_skin(*this),
+      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
       m_nowPlaying(std::make_unique<NowPlaying>(bindings.songInfoReader())) {
     setObjectName(QStringLiteral("PlayerWindow"));
     setWindowTitle(QStringLiteral("Kovra "));
@@ -304,44 +305,20 @@ void PlayerWindow::showPlaylistEditor() {
 }
 
 void PlayerWindow::loadSkin() {
-    // Where the skins are, not the current folder, for a first-time user.
-    m_skinDialog->setInitDir(SkinLoader::skinDialogFolder(m_lastSkinFile));
-    if (!SkinLoader::load(skinTarget()))
-        return;
-    m_lastSkinFile = m_skinDialog->FileName();
-    emit skinLoaded(m_skinDialog->FileName());
+    if (const std::optional<QString> file = m_skin.loadChosen())
+        emit skinLoaded(*file);
 }
 
 bool PlayerWindow::loadSkinFile(const QString &path) {
-    if (!SkinLoader::loadFile(skinTarget(), path, SkinLoader::Apply::WholeOrNothing))
+    if (!m_skin.loadFile(path))
         return false;
-    m_lastSkinFile = path;
     emit skinLoaded(path);
     return true;
 }
 
 void PlayerWindow::restoreBuiltInSkin() {
-    // Windows not made yet have their design colours already.
-    SkinLoader::restoreDesignColours([this](SkinLoader::Window w) { return skinWindow(w, false); });
-    setSkinPicture(builtInPicture());
+    m_skin.restoreBuiltIn(builtInPicture());
     emit builtInSkinRestored();
-}
-
-SkinnedWindow *PlayerWindow::skinWindow(SkinLoader::Window window, bool create) {
-    switch (window) {
-    case SkinLoader::Window::Player:
-        return this;
-    case SkinLoader::Window::Tags:
-        return tagWindow(create);
-    case SkinLoader::Window::Playlist:
-        return playlistEditor(create);
-    }
-    return nullptr;
-}
-
-SkinLoader::Target PlayerWindow::skinTarget() {
-    return {*m_skinDialog, [this](SkinLoader::Window w) { return skinWindow(w, true); },
-            [this](const QImage &picture) { setSkinPicture(picture); }};
 }
 
 void PlayerWindow::onPositionTick() {

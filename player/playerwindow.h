@@ -4,6 +4,7 @@
 #include "nowplaying.h"
 #include "playercommands.h"
 #include "playerface.h"
+#include "playerskin.h"
 #include "skinloader.h"
 #include "skinpart.h"
 #include "songtag.h"
@@ -152,10 +153,6 @@ private:
     void onVolumeEvent();
     void startPlayback();
     void stepEntry(bool (MediaPlayer::*step)());
-    SkinLoader::Target skinTarget();
-    // A window a skin restyles; the tag window and the editor are made
-    // (hidden) when `create` is set and there is none.
-    SkinnedWindow *skinWindow(SkinLoader::Window window, bool create);
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
@@ -164,6 +161,7 @@ private:
     std::unique_ptr<CommonDialog> m_skinDialog;
     PlayerCommands *m_commands = nullptr;
     PlayerFace m_face;
+    PlayerSkin m_skin;
     SongTag m_songTag;
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
@@ -173,7 +171,6 @@ private:
     QPointer<PlaylistEditor> m_playlistEditor; // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
-    QString m_lastSkinFile; // loaded last in this run; the Skin dialog starts beside it
     QTimer *m_positionTimer = nullptr;
     QTimer *m_statusTimer = nullptr;
     QTimer *m_tagTimer = nullptr;
