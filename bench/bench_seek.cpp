@@ -8,7 +8,7 @@
 //                                  (colon-separated); bench/seek.sh makes
 //                                  10-minute ones and runs this
 #include "form1.h"
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "realbindings.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ bool waitForPosition(MediaPlayer &player, double target) {
 }
 
 void BM_BindingSeek(benchmark::State &state, const QString &file) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     if (!player.setFileName(file) || !player.play() || !player.duration()) {
         state.SkipWithError("cannot play");
         return;
@@ -65,7 +65,7 @@ void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
     form.openFile(file);
     QWidget *face = form.findChild<QWidget *>(QStringLiteral("picMainSkin"));
     const std::optional<double> duration = form.mp3p().duration();
-    if (!face || !duration || form.mp3p().playState() != MediaPlayer::Playing) {
+    if (!face || !duration || form.mp3p().playState() != PlayState::Playing) {
         state.SkipWithError("cannot play");
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "logging.h"
 #include "mediacontrol.h"
-#include "mediaplayer.h"
 #include "volumescale.h"
 
 #include <QFileInfo>
@@ -19,16 +18,16 @@ MprisPlayer::~MprisPlayer() {
     m_control.setSeekListener({});
 }
 
-std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<qint32> state) {
+std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<PlayState> state) {
     if (!state)
         return std::nullopt;
     switch (*state) {
-    case MediaPlayer::Playing:
+    case PlayState::Playing:
         return QStringLiteral("Playing");
-    case MediaPlayer::Paused:
+    case PlayState::Paused:
         return QStringLiteral("Paused");
-    case MediaPlayer::Stopped:
-    case MediaPlayer::NoFile:
+    case PlayState::Stopped:
+    case PlayState::NoFile:
         return QStringLiteral("Stopped");
     default:
         return std::nullopt;
@@ -124,7 +123,7 @@ void MprisPlayer::Pause() {
 }
 
 void MprisPlayer::PlayPause() {
-    if (m_control.playState() == MediaPlayer::Playing)
+    if (m_control.playState() == PlayState::Playing)
         m_control.pause();
     else
         m_control.play();

@@ -58,7 +58,7 @@ public:
 
     // "Playing", "Paused", "Stopped", or nothing for a state that names none
     // of them (opening), which keeps the status as it was.
-    static std::optional<QString> statusFromPlayState(std::optional<qint32> state);
+    static std::optional<QString> statusFromPlayState(std::optional<PlayState> state);
     // The scroll bar's hundredths of a decibel as the linear factor MPRIS uses.
     static double linearVolume(int scrollValue);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playstate.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,7 +18,7 @@
 // are safe to call from any thread.
 class PlaySequence {
 public:
-    static constexpr qint32 Forever = 9999999;
+    static constexpr qint32 Forever = PlayCount::Forever;
 
     struct Slot {
         int index = -1; // into entries()

@@ -159,7 +159,7 @@ private:
     void sendVolume();
     void play();
     void endProgram();
-    void stepEntry(bool (MediaPlayer::*step)());
+    void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
     SkinLoader::Target skinTarget();
     CurrentSongTags &tags();
 

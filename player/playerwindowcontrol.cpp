@@ -20,7 +20,7 @@ PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
     return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
 }
 
-std::optional<qint32> PlayerWindowControl::playState() {
+std::optional<PlayState> PlayerWindowControl::playState() {
     return m_form.mp3p().playState();
 }
 

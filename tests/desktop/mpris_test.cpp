@@ -26,19 +26,19 @@ QString trackId(const QVariantMap &metadata) {
 
 TEST(MprisStatus, FollowsThePlayStateAndKeepsItForOthers) {
     struct Case {
-        std::optional<qint32> state;
+        std::optional<PlayState> state;
         std::optional<QString> status;
     } cases[] = {
-        {MediaPlayer::Playing, QString("Playing")},
-        {MediaPlayer::Paused, QString("Paused")},
-        {MediaPlayer::Stopped, QString("Stopped")},
-        {MediaPlayer::NoFile, QString("Stopped")},
-        {MediaPlayer::Opening, std::nullopt},
-        {7, std::nullopt},
+        {PlayState::Playing, QString("Playing")},
+        {PlayState::Paused, QString("Paused")},
+        {PlayState::Stopped, QString("Stopped")},
+        {PlayState::NoFile, QString("Stopped")},
+        {PlayState::Opening, std::nullopt},
+        {PlayState(7), std::nullopt},
         {std::nullopt, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? *c.state : -1);
+        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? qint32(*c.state) : -1);
 }
 
 TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
@@ -52,12 +52,12 @@ TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
     EXPECT_TRUE(player->refresh().isEmpty()) << "nothing changed, nothing to say";
     EXPECT_EQ(spy.count(), 1);
 
-    control.state = MediaPlayer::Playing;
+    control.state = PlayState::Playing;
     EXPECT_EQ(player->refresh().keys(), QStringList{"PlaybackStatus"});
     EXPECT_EQ(player->playbackStatus(), "Playing");
 
     // Opening names no status: the last one stands.
-    control.state = MediaPlayer::Opening;
+    control.state = PlayState::Opening;
     EXPECT_TRUE(player->refresh().isEmpty());
     EXPECT_EQ(player->playbackStatus(), "Playing");
 
@@ -95,17 +95,17 @@ TEST_F(MprisFixture, MetadataNamesTheCurrentFileFromTheTagFields) {
 
 TEST_F(MprisFixture, CommandsRunTheLabelHandlers) {
     struct Case {
-        std::optional<qint32> state;
+        std::optional<PlayState> state;
         std::function<void(MprisPlayer &)> method;
         QString call;
     } cases[] = {
-        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.Play(); }, "play"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Pause(); }, "pause"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Stop(); }, "stop"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.PlayPause(); }, "pause"},
-        {MediaPlayer::Paused, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
-        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
-        {MediaPlayer::NoFile, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::Stopped, [](MprisPlayer &p) { p.Play(); }, "play"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.Pause(); }, "pause"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.Stop(); }, "stop"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.PlayPause(); }, "pause"},
+        {PlayState::Paused, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::Stopped, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::NoFile, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
         {std::nullopt, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
     };
     for (const Case &c : cases) {
