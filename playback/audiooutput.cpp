@@ -17,6 +17,10 @@ constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 // default is 10 ms): a quarter of its default 200 ms of buffering.
 constexpr gint64 DeviceSegmentUs = 50 * 1000;
 
+// What goes to the device: the rate and layout most devices and sound
+// servers run at, in floating point so that nothing is lost on the way.
+#define OutputCaps "audio/x-raw,format=F32LE,rate=48000,channels=2,layout=interleaved"
+
 // The base classes are looked up by name: linking GStreamer's audio library
 // for two type checks would load it, and the libraries it needs, at every
 // start of the player. Once an element of such a class exists, so does the
@@ -77,8 +81,17 @@ bool AudioOutput::deviceAvailable() {
 }
 
 GstElement *AudioOutput::createSink() {
-    if (deviceAvailable())
-        return gst_element_factory_make("autoaudiosink", nullptr);
+    if (deviceAvailable()) {
+        // The device gets one format for the pipeline's whole life. A new
+        // rate or channel count from the next entry of a playlist would
+        // otherwise make the sink open its stream anew at the hand-over:
+        // a sound server's stream drops what it had queued (some 100 ms of
+        // sound) and starts again at full volume.
+        GstElement *sink = gst_parse_bin_from_description(
+            "audioconvert ! audioresample ! capsfilter caps=" OutputCaps " ! autoaudiosink", TRUE,
+            nullptr);
+        return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
+    }
     GstElement *sink = gst_element_factory_make("fakesink", nullptr);
     // Holding on to the last buffer is only for looking at it afterwards.
     if (sink)
