@@ -237,6 +237,15 @@ void PipelineDriver::onMessage(GstMessage *message) {
         }
         break;
     case GST_MESSAGE_ERROR:
+        if (m_failedDecoders.isFailed(message)) {
+            // A decoder that failed before goes on failing from its other
+            // elements, at times after the next entry began to open: that
+            // one must not be taken for broken.
+            logError(message, {});
+            return;
+        }
+        m_failedDecoders.add(message);
+        m_pipelineFailed = true;
         if (m_opening) {
             logError(message, m_opening->slot);
             failOpen(false);
@@ -286,8 +295,9 @@ void PipelineDriver::logError(GstMessage *message, PlaySequence::Slot slot) {
     gst_message_parse_error(message, &error, &debug);
     m_lastError = QString::fromUtf8(error ? error->message : "");
     qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
-              qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
-              debug ? debug : "");
+              slot.index < 0 ? "an entry that failed before"
+                             : qUtf8Printable(m_sequence.entry(slot.index)),
+              error ? error->message : "", debug ? debug : "");
     g_clear_error(&error);
     g_free(debug);
 }
@@ -301,7 +311,11 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     m_failedAhead.reset();
     m_seekable = false;
     const QString fileName = m_sequence.entry(slot.index);
-    if (!admitted(fileName) || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
+    // NULL after an error, as in failOpen: a failed decoder left in place
+    // (one handed over ahead) can keep the next file from prerolling.
+    const GstState settled = std::exchange(m_pipelineFailed, false) ? GST_STATE_NULL
+                                                                     : GST_STATE_READY;
+    if (!admitted(fileName) || (m_pipeline.settle(settled), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "faileddecoders.h"
 #include "playbinpipeline.h"
 #include "playstate.h"
 #include "playsequence.h"
@@ -153,6 +154,8 @@ private:
     // An entry handed over ahead that failed; the run goes on after it once
     // the current entry has ended.
     std::optional<PlaySequence::Slot> m_failedAhead;
+    FailedDecoders m_failedDecoders;
+    bool m_pipelineFailed = false; // an error since the pipeline was last at NULL
     std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry

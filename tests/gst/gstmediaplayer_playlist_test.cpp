@@ -227,3 +227,36 @@ TEST_F(GstPlaylist, SeeksWithinEveryKindThatSeeks) {
     EXPECT_FALSE(closed.canSeek());
     EXPECT_EQ(closed.currentEntry(), QString());
 }
+
+namespace {
+
+// An entry that turns undecodable while the one before it plays (it was
+// overwritten) is skipped, and the entry after it plays: the broken
+// entry's failure is not taken for that entry's. A few rounds, since the
+// broken entry's late errors come at varying times.
+TEST_F(GstPlaylist, AnEntryBrokenWhileTheOneBeforePlaysIsSkipped) {
+    copy("tone-3s.wav", "a.wav");
+    copy("tone-2s.wav", "c.wav");
+    QFile noise(mediaFile("random.bin"));
+    ASSERT_TRUE(noise.open(QIODevice::ReadOnly));
+    const QByteArray random = noise.readAll();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QElapsedTimer clock;
+        QFile::remove(path("b.wav"));
+        copy("tone-1s.wav", "b.wav");
+        ASSERT_NO_FATAL_FAILURE(playList("a.wav\nb.wav\nc.wav\n", clock));
+        ASSERT_TRUE(pollUntil([&] { return m_player.position().value_or(0) > 1.5; }, 4000));
+        QFile broken(path("b.wav"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(random);
+        broken.close();
+        ASSERT_TRUE(pollUntil(
+            [&] { return std::abs(m_player.duration().value_or(0) - 2.0) < 0.05; }, 6000))
+            << "the entry after the broken one never played";
+        EXPECT_EQ(m_player.playState(), PlayState::Playing);
+        ASSERT_TRUE(m_player.stop());
+    }
+}
+
+} // namespace
