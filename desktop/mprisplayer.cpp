@@ -2,6 +2,7 @@
 
 #include "logging.h"
 #include "mediacontrol.h"
+#include "mediaplayer.h"
 #include "volumescale.h"
 
 #include <QFileInfo>
@@ -79,6 +80,13 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     if (track.length && *track.length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track.length * 1e6)));
     return map;
+}
+
+void MprisPlayer::follow(MediaPlayer *player) {
+    connect(player, &MediaPlayer::stateChanged, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::entryChanged, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::lengthKnown, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::seekableChanged, this, [this] { refresh(); });
 }
 
 QVariantMap MprisPlayer::refresh() {

@@ -17,7 +17,8 @@ PlayerWindowControl::~PlayerWindowControl() {
 }
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
-    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
+    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer(),
+            &m_form.mp3p()};
 }
 
 std::optional<PlayState> PlayerWindowControl::playState() {

@@ -1,6 +1,7 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
 #include "fakemediacontrol.h"
+#include "fakemediaplayer.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
 
@@ -296,3 +297,29 @@ TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
     player->SetPosition(QDBusObjectPath(trackId(first)), 1000000);
     EXPECT_TRUE(control.calls.isEmpty()) << "the first entry's id is stale now";
 }
+
+namespace {
+
+// The bus hears of a new state, entry or seekability as the player tells
+// of it, with no tick in between.
+TEST_F(MprisFixture, ThePlayersChangesArePushedAsTheyHappen) {
+    auto state = std::make_shared<FakeMediaPlayer::State>();
+    FakeMediaPlayer media(state);
+    player->refresh();
+    player->follow(&media);
+    QSignalSpy spy(player, &MprisPlayer::propertiesChanged);
+    control.state = PlayState::Playing;
+    emit media.stateChanged(PlayState::Playing);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.last().first().toMap().value("PlaybackStatus").toString(), "Playing");
+    control.current.file = "/music/a.mp3";
+    emit media.entryChanged("/music/a.mp3");
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_TRUE(spy.last().first().toMap().contains("Metadata"));
+    control.seekable = true;
+    emit media.seekableChanged(true);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.last().first().toMap().keys(), QStringList{"CanSeek"});
+}
+
+} // namespace
