@@ -86,7 +86,7 @@ void PlaybinPipeline::drop(Drop how) {
     gst_object_unref(std::exchange(m_bus, nullptr));
     // Stopped first: the streaming threads may be in the handlers.
     if (how == Drop::Stop &&
-        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
+        !m_stopper.setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
         qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
                   StopTimeoutMs);
     g_signal_handlers_disconnect_by_data(playbin, m_handlers.data);
@@ -99,7 +99,7 @@ void PlaybinPipeline::drop(Drop how) {
 }
 
 bool PlaybinPipeline::settle(GstState state) {
-    if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
+    if (!m_playbin || m_stopper.setStateWithin(m_playbin, state, StopTimeoutMs))
         return true;
     qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
     drop(Drop::Forget);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipelinestopper.h"
+
 #include <QString>
 #include <functional>
 #include <gst/gst.h>
@@ -71,4 +73,5 @@ private:
     GstElement *m_sink = nullptr;
     GstBus *m_bus = nullptr;
     GSource *m_watch = nullptr;
+    PipelineStopper m_stopper; // one worker for all of this pipeline's stops
 };
