@@ -34,9 +34,21 @@ QByteArray uriOf(const QString &fileName) {
 PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
     : m_thread(thread), m_options(std::move(options)),
       m_pipeline(m_options.sinkFactory, thread.context(),
-                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {}
+                 PlaybinPipeline::Handlers{
+                     onBus, onAboutToFinish, this,
+                     [this] { return gpointer(new std::shared_ptr<HandOverGate>(m_gate)); },
+                     [](gpointer gate, GClosure *) {
+                         delete static_cast<std::shared_ptr<HandOverGate> *>(gate);
+                     }}) {
+    m_gate->driver = this;
+}
 
 PipelineDriver::~PipelineDriver() {
+    {
+        std::unique_lock lock(m_gate->mutex);
+        m_gate->driver = nullptr;
+        m_gate->idle.wait(lock, [this] { return m_gate->running == 0; });
+    }
     *m_scanCancelled = true; // a scan under way gives up; its result is dropped
     m_scanner.reset();
     m_life.reset();
@@ -108,13 +120,28 @@ void PipelineDriver::startScan(int index, std::function<void(std::optional<doubl
 }
 
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
+    const std::shared_ptr<HandOverGate> gate = *static_cast<std::shared_ptr<HandOverGate> *>(data);
+    PipelineDriver *self = nullptr;
+    {
+        const std::lock_guard lock(gate->mutex);
+        if (!(self = gate->driver))
+            return;
+        ++gate->running;
+    }
+    self->handOver(playbin);
+    const std::lock_guard lock(gate->mutex);
+    if (--gate->running == 0)
+        gate->idle.notify_all();
+}
+
+void PipelineDriver::handOver(GstElement *playbin) {
     // Streaming thread: hand over what follows now, the same entry again or
     // the next one, so that it follows without a gap. It becomes current
     // when its stream starts; one that cannot be decoded fails then. The
     // next entry is handed over only while the current one plays: a short
     // file asks already while it prerolls, and a pipeline holding the next
     // entry cannot be seeked, as a user may do before pressing Play.
-    auto *self = static_cast<PipelineDriver *>(data);
+    PipelineDriver *self = this;
     const bool playing = self->m_ready && self->m_state == PlayState::Playing;
     const int current = self->m_sequence.current().index;
     const std::optional<int> next = self->m_sequence.queueNext(

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <gst/gst.h>
 #include <memory>
@@ -127,6 +128,18 @@ private:
 
     static gboolean onBus(GstBus *bus, GstMessage *message, gpointer data);
     static void onAboutToFinish(GstElement *playbin, gpointer data);
+    void handOver(GstElement *playbin);
+
+    // What the about-to-finish handler reaches the driver through: the
+    // driver waits, as it goes, for a handler still running, and a later
+    // one finds it gone. Held by each pipeline's handler too.
+    struct HandOverGate {
+        std::mutex mutex;
+        std::condition_variable idle;
+        PipelineDriver *driver = nullptr;
+        int running = 0;
+    };
+    std::shared_ptr<HandOverGate> m_gate = std::make_shared<HandOverGate>();
 
     PlaybackThread &m_thread;
     std::unique_ptr<PlaybackThread> m_scanner; // made on the first scan

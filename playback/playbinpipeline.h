@@ -16,7 +16,11 @@ public:
     struct Handlers {
         GstBusFunc onMessage;
         void (*onAboutToFinish)(GstElement *playbin, gpointer data);
-        gpointer data;
+        gpointer data; // for onMessage
+        // onAboutToFinish's data, made for each pipeline and released (by
+        // `release`) once no streaming thread can be in the handler any more.
+        std::function<gpointer()> handOverData;
+        GClosureNotify release;
     };
     enum class Drop {
         Stop,    // to NULL, waited for a while
