@@ -105,6 +105,8 @@ double longestGap(GstMediaPlayer &player, const std::vector<Command> &commands, 
             given = true;
             for (const Command &command : commands)
                 command(player, [&answered] { ++answered; });
+            // Commands that wait for their outcome held this beat as long.
+            longest = std::max(longest, clock.nsecsElapsed());
         }
         if (answered == commands.size()) {
             loop.quit();

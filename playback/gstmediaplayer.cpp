@@ -58,11 +58,31 @@ struct Relay {
     }
 };
 
-// What lives on the playback thread.
+// What lives on the playback thread. Once the player is destroyed,
+// commands not yet begun are dropped and the caller's functions are no
+// longer called.
 struct Engine {
     std::unique_ptr<PipelineDriver> driver;
     CommandQueue commands;
+    std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
 };
+
+namespace {
+
+// `function`, while `closed` is false; after that, `otherwise`.
+template <typename Result, typename... Args>
+std::function<Result(Args...)> whileOpen(std::function<Result(Args...)> function,
+                                         std::shared_ptr<std::atomic<bool>> closed,
+                                         Result otherwise) {
+    if (!function)
+        return function;
+    return [function = std::move(function), closed = std::move(closed),
+            otherwise](Args... args) -> Result {
+        return *closed ? otherwise : function(std::forward<Args>(args)...);
+    };
+}
+
+} // namespace
 
 struct GstMediaPlayer::Impl {
     GstMediaPlayer *q;
@@ -91,6 +111,7 @@ struct GstMediaPlayer::Impl {
         driver = nullptr;
         if (!thread)
             return;
+        *engine->closed = true;
         std::shared_ptr<PlaybackThread> playback(std::move(thread));
         std::shared_ptr<Engine> finished(std::move(engine));
         TeardownWorker::finish([playback, finished]() mutable {
@@ -105,8 +126,13 @@ struct GstMediaPlayer::Impl {
         thread = std::make_unique<PlaybackThread>();
         engine = std::make_unique<Engine>();
         std::weak_ptr<Relay> back = relay;
-        PipelineDriver::Options driverOptions{options.sinkFactory, options.lengthScan,
-                                              options.admits, options.present, [back] {
+        const std::shared_ptr<std::atomic<bool>> closed = engine->closed;
+        PipelineDriver::Options driverOptions{
+            options.sinkFactory,
+            whileOpen(PipelineDriver::LengthScan(options.lengthScan), closed,
+                      std::optional<double>()),
+            whileOpen(options.admits, closed, false), whileOpen(options.present, closed, false),
+            [back] {
                                                   const std::shared_ptr<Relay> relay = back.lock();
                                                   if (relay && !relay->viewPending.exchange(true))
                                                       relay->post([](GstMediaPlayer &player) {
@@ -130,6 +156,8 @@ struct GstMediaPlayer::Impl {
                       shown = std::move(shown)] {
             running->commands.push(
                 [running, command](CommandQueue::Done done) {
+                    if (*running->closed)
+                        return; // its outcome would reach no one
                     command(*running->driver, std::move(done));
                 },
                 [back, then, shown](bool ok) {

@@ -25,6 +25,9 @@ public:
     // plays to the desktop's audio device, or to a clocked null output when
     // there is none; tests pass e.g. an appsink to look at the output.
     using SinkFactory = std::function<_GstElement *()>;
+    // The functions are called on the player's own threads, and no longer
+    // once the player is destroyed, apart from a call under way then (a
+    // scan is told to give up).
     struct Options {
         SinkFactory sinkFactory;
         // Exact seconds of an MPEG audio file, giving up once `cancelled`
