@@ -133,12 +133,10 @@ struct GstMediaPlayer::Impl {
                       std::optional<double>()),
             whileOpen(options.admits, closed, false), whileOpen(options.present, closed, false),
             [back] {
-                                                  const std::shared_ptr<Relay> relay = back.lock();
-                                                  if (relay && !relay->viewPending.exchange(true))
-                                                      relay->post([](GstMediaPlayer &player) {
-                                                          player.d->showView();
-                                                      });
-                                              }};
+                const std::shared_ptr<Relay> relay = back.lock();
+                if (relay && !relay->viewPending.exchange(true))
+                    relay->post([](GstMediaPlayer &player) { player.d->showView(); });
+            }};
         engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
         engine->driver->sequence().setPlayCount(playCount);
         engine->driver->setGain(gain); // before any pipeline exists: nothing to race with
@@ -147,8 +145,8 @@ struct GstMediaPlayer::Impl {
 
     // Queues `command` behind those given before; its outcome reaches
     // `shown` (on this thread, for the signals) and then `then`.
-    void command(std::function<void(PipelineDriver &, CommandQueue::Done)> command,
-                 Outcome then, std::function<void(GstMediaPlayer &, bool)> shown = {}) {
+    void command(std::function<void(PipelineDriver &, CommandQueue::Done)> command, Outcome then,
+                 std::function<void(GstMediaPlayer &, bool)> shown = {}) {
         start();
         Engine *running = engine.get();
         std::shared_ptr<Relay> back = relay;
@@ -181,9 +179,8 @@ struct GstMediaPlayer::Impl {
     void showView() {
         relay->viewPending = false;
         const HeldView now = view();
-        const PlayState state = now.state != PlayState::NoFile && now.buffering
-                                    ? PlayState::Opening
-                                    : now.state;
+        const PlayState state =
+            now.state != PlayState::NoFile && now.buffering ? PlayState::Opening : now.state;
         const bool open = now.state != PlayState::NoFile;
         const QString entry = open ? now.entry : QString();
         const bool seekable = open && now.seekable;
@@ -229,7 +226,8 @@ void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
                 entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: fails
             driver.open(entries, std::move(done));
         },
-        std::move(then), [fileName](GstMediaPlayer &player, bool ok) {
+        std::move(then),
+        [fileName](GstMediaPlayer &player, bool ok) {
             if (ok)
                 emit player.opened(player.currentEntry());
             else
@@ -263,22 +261,23 @@ void GstMediaPlayer::setPosition(double seconds, Outcome then) {
             }
             driver.seek(seconds, std::move(done));
         },
-        std::move(then), [seconds](GstMediaPlayer &player, bool ok) {
+        std::move(then),
+        [seconds](GstMediaPlayer &player, bool ok) {
             if (ok)
                 emit player.positionJumped(player.position().value_or(seconds));
         });
 }
 
 void GstMediaPlayer::next(Outcome then) {
-    d->command([](PipelineDriver &driver,
-                  CommandQueue::Done done) { driver.stepTo(1, std::move(done)); },
-               std::move(then));
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(1, std::move(done)); },
+        std::move(then));
 }
 
 void GstMediaPlayer::previous(Outcome then) {
-    d->command([](PipelineDriver &driver,
-                  CommandQueue::Done done) { driver.stepTo(-1, std::move(done)); },
-               std::move(then));
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(-1, std::move(done)); },
+        std::move(then));
 }
 
 bool GstMediaPlayer::setPlayCount(qint32 count) {
