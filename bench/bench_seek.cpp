@@ -8,10 +8,11 @@
 //                                  (colon-separated); bench/seek.sh makes
 //                                  10-minute ones and runs this
 #include "form1.h"
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "realbindings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -43,7 +44,7 @@ bool waitForPosition(MediaPlayer &player, double target) {
 }
 
 void BM_BindingSeek(benchmark::State &state, const QString &file) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     if (!player.setFileName(file) || !player.play() || !player.duration()) {
         state.SkipWithError("cannot play");
         return;
@@ -63,9 +64,14 @@ void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
     kovra::RealBindings bindings;
     kovra::Form1 form(bindings);
     form.openFile(file);
+    // The window starts playing once the open's outcome is back.
+    QElapsedTimer opening;
+    opening.start();
+    while (form.mp3p().playState() != PlayState::Playing && opening.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QWidget *face = form.findChild<QWidget *>(QStringLiteral("picMainSkin"));
     const std::optional<double> duration = form.mp3p().duration();
-    if (!face || !duration || form.mp3p().playState() != MediaPlayer::Playing) {
+    if (!face || !duration || form.mp3p().playState() != PlayState::Playing) {
         state.SkipWithError("cannot play");
         return;
     }

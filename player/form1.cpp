@@ -52,7 +52,7 @@ const QString kAboutTitle = QStringLiteral("About & Stuff");
 const QString kAboutText = QStringLiteral(
     "Kovra: a small skinnable audio player, version " KOVRA_VERSION ", made with Qt and "
     "GStreamer.\r\n\r\nGreetings to everyone who still draws their own skins!");
-constexpr qint32 kLoopForever = 9999999;
+constexpr qint32 kLoopForever = PlayCount::Forever;
 // Hidden members lie beyond the built-in picture's right edge, outside the outline.
 constexpr int kHiddenLeft = 248;
 
@@ -348,9 +348,10 @@ void Form1::play() {
 
 void Form1::openFile(const QString &path) {
     m_CommonDialog1->setFileName(path);
-    if (!m_mp3p->setFileName(m_CommonDialog1->FileName()))
-        return;
-    play();
+    m_mp3p->setFileName(m_CommonDialog1->FileName(), [this](bool opened) {
+        if (opened)
+            play();
+    });
 }
 
 void Form1::Label1_Click() {
@@ -358,9 +359,10 @@ void Form1::Label1_Click() {
     if (!m_CommonDialog1->ShowOpen())
         return;
     // A cancelled dialog keeps its old name, which is handed over again.
-    if (!m_mp3p->setFileName(m_CommonDialog1->FileName()))
-        return;
-    play();
+    m_mp3p->setFileName(m_CommonDialog1->FileName(), [this](bool opened) {
+        if (opened)
+            play();
+    });
 }
 
 void Form1::Label4_Click() {
@@ -374,9 +376,10 @@ void Form1::Label2_Click() {
 }
 
 void Form1::Label5_Click() {
-    if (!m_mp3p->stop())
-        return;
-    m_mp3p->setPosition(0.0);
+    m_mp3p->stop([this](bool stopped) {
+        if (stopped)
+            m_mp3p->setPosition(0.0);
+    });
 }
 
 void Form1::Label8_Click() {
@@ -403,9 +406,11 @@ bool Form1::seekTo(double seconds) {
     const std::optional<double> duration = m_mp3p->duration();
     if (!duration || !(*duration > 0))
         return false;
-    if (!m_mp3p->setPosition(std::clamp(seconds, 0.0, *duration)))
-        return false;
-    emit seeked();
+    // The knob and the desktop hear of the seek once it is carried out.
+    m_mp3p->setPosition(std::clamp(seconds, 0.0, *duration), [this](bool sought) {
+        if (sought)
+            emit seeked();
+    });
     return true;
 }
 
@@ -417,12 +422,12 @@ void Form1::previousEntry() {
     stepEntry(&MediaPlayer::previous);
 }
 
-void Form1::stepEntry(bool (MediaPlayer::*step)()) {
-    const bool playing = m_mp3p->playState() == MediaPlayer::Playing;
-    if (!((*m_mp3p).*step)())
-        return;
-    if (playing)
-        play();
+void Form1::stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome)) {
+    const bool playing = m_mp3p->playState() == PlayState::Playing;
+    ((*m_mp3p).*step)([this, playing](bool stepped) {
+        if (stepped && playing)
+            play();
+    });
 }
 
 QMenu *Form1::contextMenu() {
@@ -609,11 +614,11 @@ void Form1::Timer2_Timer() {
         if (QToolTip::isVisible() && underMouse())
             QToolTip::showText(QCursor::pos(), html, this);
     }
-    const std::optional<qint32> state = m_mp3p->playState();
+    const std::optional<PlayState> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is
     const auto status = PlaybackMonitor::status(
-        *state, currentFile(),
+        qint32(*state), currentFile(),
         {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;

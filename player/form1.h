@@ -167,7 +167,7 @@ private:
     void sendVolume();
     void play();
     void endProgram();
-    void stepEntry(bool (MediaPlayer::*step)());
+    void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
     SkinLoader::Target skinTarget();
     // A window a skin restyles; the tag window and the editor are made
     // (hidden) when `create` is set and there is none.

@@ -214,8 +214,15 @@ void Form3::addSong(const QString &path) {
             return;
         title = info.Title();
     }
-    if (!addsong->setFileName(path))
-        return;
+    // The length is read once the file has opened; songs added one after
+    // the other come in the order they were given.
+    addsong->setFileName(path, [this, path, title](bool opened) {
+        if (opened)
+            appendSong(path, title);
+    });
+}
+
+void Form3::appendSong(const QString &path, QString title) {
     const std::optional<double> length = addsong->duration();
     if (!length)
         return;

@@ -45,6 +45,7 @@ private:
     bool readyForSongs();
     void addSong(const QString &path);
     QString richTitle(const QString &path);
+    void appendSong(const QString &path, QString title);
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> addsong;  // measures the songs' lengths

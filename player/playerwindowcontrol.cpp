@@ -16,10 +16,11 @@ PlayerWindowControl::~PlayerWindowControl() {
 }
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
-    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
+    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer(),
+            &m_form.mp3p()};
 }
 
-std::optional<qint32> PlayerWindowControl::playState() {
+std::optional<PlayState> PlayerWindowControl::playState() {
     return m_form.mp3p().playState();
 }
 

@@ -113,7 +113,7 @@ TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     auto &mp3p = fake.player("mp3p");
     key(Qt::Key_Space);
     EXPECT_EQ(mp3p.calls.filter("play()").size(), 1) << mp3p.calls.join(' ').toStdString();
-    mp3p.playState = MediaPlayer::Playing;
+    mp3p.playState = PlayState::Playing;
     mp3p.calls.clear();
     key(Qt::Key_Space);
     EXPECT_TRUE(mp3p.calls.contains("pause()")) << mp3p.calls.join(' ').toStdString();
@@ -206,7 +206,7 @@ TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
     mp3p.calls.clear();
     QObject owner;
     MprisPlayer mpris(renamed, &owner);
-    mp3p.playState = MediaPlayer::Playing;
+    mp3p.playState = PlayState::Playing;
     mpris.PlayPause();
     mpris.Stop();
     EXPECT_EQ(mp3p.calls, (QStringList{"pause()", "stop()", "setPosition(0)"}));

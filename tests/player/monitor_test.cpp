@@ -124,7 +124,7 @@ TEST_P(StatusTick, WritesStatusAndCaption) {
     setField("txtArtist", "Artist");
     setField("txtTitle", "Title");
     setField("txtYear", "1999");
-    player().playState = c.state;
+    player().playState = PlayState(c.state);
     form->Timer2_Timer();
     EXPECT_EQ(text("Label9"), c.status);
     EXPECT_EQ(form->windowTitle(), c.caption);
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
     form->CommonDialog1().setFileName("/m/song.mp3");
-    player().playState = MediaPlayer::Playing;
+    player().playState = PlayState::Playing;
     setField("txtArtist", "");
     setField("txtTitle", "");
     setField("txtYear", "");
@@ -160,7 +160,7 @@ TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
 
     // A play state that cannot be read leaves both as they are.
     player().fail.insert("playState");
-    player().playState = MediaPlayer::Stopped;
+    player().playState = PlayState::Stopped;
     form->Timer2_Timer();
     EXPECT_EQ(text("Label9"), "Playing...");
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");

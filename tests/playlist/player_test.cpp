@@ -87,6 +87,7 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
         bindings.dialog("Song").answers.push_back(Answer::file(song));
         click(editor, "Label1");
     }
+    ASSERT_TRUE(bindings.settle());
     const QStringList built{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,",
                             songs[1],  "#EXTINF:3,", songs[2]};
     ASSERT_EQ(editor->lines(), built);
@@ -111,9 +112,9 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     bindings.dialog("CommonDialog1").answers.push_back(Answer::file(list));
     click(&player, "Label1");
     MediaPlayer &mp3p = player.mp3p();
-    ASSERT_TRUE(pollUntil([&] { return mp3p.playState() == MediaPlayer::Playing; }, 3000));
+    ASSERT_TRUE(pollUntil([&] { return mp3p.playState() == PlayState::Playing; }, 3000));
     EXPECT_NEAR(mp3p.duration().value_or(-1), 2.0, 0.1);
-    ASSERT_TRUE(mp3p.setPosition(1.5));
+    ASSERT_TRUE(static_cast<WaitingPlayer &>(mp3p).setPosition(1.5));
     // The lengths seen while it plays: 2 s, then 3 s; the removed 1 s song
     // never plays.
     QList<double> seen;
@@ -127,6 +128,6 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
         4000));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_NEAR(seen.at(0), 2.0, 0.1);
-    EXPECT_EQ(mp3p.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mp3p.playState(), PlayState::Playing);
     mp3p.stop();
 }

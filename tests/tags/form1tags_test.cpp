@@ -53,7 +53,7 @@ TEST_F(Form1TagsTest, APlayingMp3NamesItsTagInTheCaption) {
 
     form.CommonDialog1().setFileName(
         file("song.mp3", TagFiles::audio(4000) + TagFiles::tag(" Title ", "Artist", "Al", "1999")));
-    fake.player("mp3p").playState = 2;
+    fake.player("mp3p").playState = PlayState::Playing;
     form.Timer3_Timer();
     form.Timer2_Timer();
     EXPECT_EQ(form.windowTitle(), "Kovra - Artist - Title - 1999");

@@ -58,7 +58,7 @@ protected:
     // The tag tick, then the status tick, with the song playing.
     void play(const QString &path) {
         form->CommonDialog1().setFileName(path);
-        fake.player("mp3p").playState = MediaPlayer::Playing;
+        fake.player("mp3p").playState = PlayState::Playing;
         fake.player("mp3p").duration = 1.25;
         form->Timer3_Timer();
         form->Timer2_Timer();
