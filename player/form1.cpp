@@ -17,10 +17,11 @@
 #include "regionfrompicture.h"
 #include "scrollbarevents.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "skinloader.h"
 #include "slideraccessible.h"
-#include "spokenvalues.h"
 #include "songinfocache.h"
+#include "spokenvalues.h"
 #include "version.h"
 #include "windowshape.h"
 
@@ -96,13 +97,14 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     m_so->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     buildFace();
     buildHiddenMembers();
-    m_knobSeek = new KnobSeek({picMainSkin, Command1, Line1},
-                              {[this] { return m_mp3p->canSeek(); },
-                               [this] { return m_mp3p->duration(); },
-                               [this](double seconds) { seekTo(seconds); },
-                               [this] { return m_mp3p->position(); }},
-                              this);
+    m_knobSeek = new KnobSeek(
+        {picMainSkin, Command1, Line1},
+        {[this] { return m_mp3p->canSeek(); }, [this] { return m_mp3p->duration(); },
+         [this](double seconds) { seekTo(seconds); }, [this] { return m_mp3p->position(); }},
+        this);
     orderTabs();
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     Form_Load();
     startTimers();
 }
@@ -248,10 +250,11 @@ void Form1::describeSliders() {
                    [this](double value) { HScroll1->setValue(int(std::lround(value))); },
                    [this] { return SpokenValues::volume(HScroll1->value()); }});
     SliderAccessible::describe(
-        Command1, {QStringLiteral("Position"), [this] { return m_mp3p->position().value_or(0); },
-                   [] { return 0.0; }, [this] { return m_mp3p->duration().value_or(0); },
-                   KnobSeek::KeyStep, [this](double seconds) { seekTo(seconds); },
-                   [this] { return SpokenValues::position(m_mp3p->position(), m_mp3p->duration()); }});
+        Command1,
+        {QStringLiteral("Position"), [this] { return m_mp3p->position().value_or(0); },
+         [] { return 0.0; }, [this] { return m_mp3p->duration().value_or(0); }, KnobSeek::KeyStep,
+         [this](double seconds) { seekTo(seconds); },
+         [this] { return SpokenValues::position(m_mp3p->position(), m_mp3p->duration()); }});
     // The knob follows the song at every tick; a screen reader hears of it
     // when it is moved, not forty times a second.
     connect(this, &Form1::seeked, this, [this] { SliderAccessible::changed(Command1); });
@@ -261,9 +264,9 @@ void Form1::describeSliders() {
 // volume and the knob, the labels at the foot. The volume bar holds the
 // focus at first, where every key of the window works.
 void Form1::orderTabs() {
-    const QList<QWidget *> order{Label18, Question, Label11, Label6,  Label1,  Label4,
-                                 Label5,  Label2,   Label3,  Label8,  Label15, HScroll1,
-                                 Command1, Label19, Label20};
+    const QList<QWidget *> order{Label18, Question, Label11,  Label6,  Label1,
+                                 Label4,  Label5,   Label2,   Label3,  Label8,
+                                 Label15, HScroll1, Command1, Label19, Label20};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     HScroll1->setFocus();
@@ -670,8 +673,17 @@ void Form1::Timer2_Timer() {
         {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;
+    // The knob tells a screen reader where the song is at each change of
+    // state, not at every tick.
+    const bool changed = Label9->text() != status->text;
     Label9->setText(status->text);
+    if (changed)
+        SliderAccessible::changed(Command1);
     setWindowTitle(status->caption);
+    // The caption is not shown (no title bar): a screen reader gets the
+    // song it names as the window's description.
+    if (accessibleDescription() != status->caption)
+        setAccessibleDescription(status->caption);
 }
 
 void Form1::Timer3_Timer() {

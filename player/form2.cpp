@@ -7,6 +7,7 @@
 #include "id3module.h"
 #include "messagebox.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "textfield.h"
 #include "twips.h"
 
@@ -97,6 +98,8 @@ Form2::Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget
         setTabOrder(order[i - 1], order[i]);
 
     connect(Label7, &ClickLabel::clicked, this, &Form2::Label7_Click);
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     connect(m_labelSave, &ClickLabel::clicked, this, &Form2::SaveTags);
     connect(Label11, &ClickLabel::clicked, this, &Form2::Label11_Click);
     connect(Label18, &ClickLabel::clicked, this, &Form2::Label18_Click);

@@ -12,6 +12,7 @@
 #include "playlisttext.h"
 #include "regularfile.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "songinforeader.h"
 #include "textfield.h"
 #include "twips.h"
@@ -90,11 +91,12 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     Text1->hide();
 
     List1->setAccessibleName(QStringLiteral("Playlist"));
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     List1->installEventFilter(this);
     // Tab walks the window as it reads: the caption's labels, the list, the
     // labels under it.
-    const QList<QWidget *> order{Label18, Label11, List1,  Label3,
-                                 Label7,  Label2,  Label1, Label4};
+    const QList<QWidget *> order{Label18, Label11, List1, Label3, Label7, Label2, Label1, Label4};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

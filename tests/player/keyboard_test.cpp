@@ -207,3 +207,41 @@ TEST(EditorKeys, DeleteRemovesTheSongReturnPlaysItEscapeCloses) {
 }
 
 } // namespace
+
+namespace {
+
+void collectHidden(QAccessibleInterface *accessible, QStringList &hidden, int depth = 0) {
+    ASSERT_LT(depth, 20);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface *child = accessible->child(i);
+        ASSERT_NE(child, nullptr);
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        if (widget && !widget->isVisible())
+            hidden.append(widget->objectName());
+        collectHidden(child, hidden, depth + 1);
+    }
+}
+
+TEST_F(KeyboardTest, ScreenReadersSeeNoHiddenMemberAndTheSongAsTheWindowsDescription) {
+    QStringList hidden;
+    collectHidden(QAccessible::queryAccessibleInterface(form.get()), hidden);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(',').toStdString();
+    // Every control a user can reach is still there, under the face.
+    QAccessibleInterface *face = accessible("picMainSkin");
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    EXPECT_GE(window->indexOfChild(face), 0);
+    EXPECT_GE(face->childCount(), 20);
+
+    Form3 *editor = form->form3();
+    editor->show();
+    hidden.clear();
+    collectHidden(QAccessible::queryAccessibleInterface(editor), hidden);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(',').toStdString();
+
+    fake.player("mp3p").playState = MediaPlayer::Stopped;
+    form->Timer2_Timer();
+    EXPECT_FALSE(form->windowTitle().isEmpty());
+    EXPECT_EQ(window->text(QAccessible::Description), form->windowTitle());
+}
+
+} // namespace
