@@ -46,17 +46,10 @@ bool OutlineFromAlpha(const QImage &picture) {
     return false;
 }
 
-QRegion RegionFromPicture(const QImage &picture) {
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        return QRegion();
-    const bool byAlpha = OutlineFromAlpha(picture);
-    const QImage image =
-        byAlpha ? picture.convertToFormat(QImage::Format_ARGB32) : asArgb32(picture);
+namespace {
+
+template <class Inside> QRegion regionOf(const QImage &image, Inside inside) {
     const int width = image.width();
-    const QRgb key = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
-    const auto inside = [byAlpha, key](QRgb pixel) {
-        return byAlpha ? qAlpha(pixel) >= 128 : pixel != key;
-    };
 
     // One band per run of identical rows: rows with the same runs grow the
     // band's rectangles downward instead of adding new ones, which keeps the
@@ -83,4 +76,25 @@ QRegion RegionFromPicture(const QImage &picture) {
     if (!rects.isEmpty())
         region.setRects(rects.constData(), static_cast<int>(rects.size()));
     return region;
+}
+
+} // namespace
+
+QRegion RegionFromPicture(const QImage &picture) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return QRegion();
+    const QImage image = asArgb32(picture);
+    const QRgb key = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
+    return regionOf(image, [key](QRgb pixel) { return pixel != key; });
+}
+
+QRegion RegionFromAlpha(const QImage &picture) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return QRegion();
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    return regionOf(image, [](QRgb pixel) { return qAlpha(pixel) >= 128; });
+}
+
+QRegion OutlineOfPicture(const QImage &picture) {
+    return OutlineFromAlpha(picture) ? RegionFromAlpha(picture) : RegionFromPicture(picture);
 }

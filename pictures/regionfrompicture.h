@@ -8,11 +8,15 @@
 // union of the picture's opaque runs, row by row; an empty region means the
 // picture has none (every pixel has the key colour, or it has no pixels),
 // and the window then shows its whole rectangle.
-//
-// A picture that carries transparency of its own (an alpha channel with at
-// least one pixel less than opaque) is cut by that instead: its outline is
-// every pixel with alpha at 50 % or more, and the key colour plays no part.
 QRegion RegionFromPicture(const QImage &picture);
 
-// The picture carries transparency of its own, as above.
+// The outline by transparency: every pixel with alpha at 50 % or more.
+QRegion RegionFromAlpha(const QImage &picture);
+
+// The picture carries transparency of its own: an alpha channel with at
+// least one pixel less than opaque.
 bool OutlineFromAlpha(const QImage &picture);
+
+// A skin picture's outline: by its alpha when it carries transparency of
+// its own, else by its key colour.
+QRegion OutlineOfPicture(const QImage &picture);

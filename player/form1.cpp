@@ -331,7 +331,7 @@ void Form1::setSkinPicture(const QImage &picture) {
 }
 
 void Form1::applyRegion() {
-    WindowShape::apply(this, RegionFromPicture(picMainSkin->picture()));
+    WindowShape::apply(this, OutlineOfPicture(picMainSkin->picture()));
     update();
 }
 

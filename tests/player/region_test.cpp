@@ -174,7 +174,7 @@ TEST(RegionFromPicture, ASoftRoundPngIsCutAtHalfAlpha) {
     }
     const QImage picture = PictureLoader::loadData(png);
     ASSERT_TRUE(OutlineFromAlpha(picture));
-    const QRegion outline = RegionFromPicture(picture);
+    const QRegion outline = OutlineOfPicture(picture);
     int inside = 0, soft = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x) {
@@ -190,5 +190,5 @@ TEST(RegionFromPicture, ASoftRoundPngIsCutAtHalfAlpha) {
     opaque.fill(qRgba(0, 255, 0, 255));
     opaque.setPixel(3, 4, qRgba(1, 2, 3, 255));
     EXPECT_FALSE(OutlineFromAlpha(opaque));
-    EXPECT_EQ(RegionFromPicture(opaque), QRegion(3, 4, 1, 1));
+    EXPECT_EQ(OutlineOfPicture(opaque), QRegion(3, 4, 1, 1));
 }
