@@ -15,8 +15,7 @@ QImage asArgb32(const QImage &picture) {
 
 // Appends the runs of one row that belong to the outline as [left, right)
 // pairs.
-template <class Inside>
-void rowRuns(const QRgb *row, int width, Inside inside, QList<int> &runs) {
+template <class Inside> void rowRuns(const QRgb *row, int width, Inside inside, QList<int> &runs) {
     runs.clear();
     int x = 0;
     while (x < width) {
