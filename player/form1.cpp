@@ -17,8 +17,11 @@
 #include "regionfrompicture.h"
 #include "scrollbarevents.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "skinloader.h"
+#include "slideraccessible.h"
 #include "songinfocache.h"
+#include "spokenvalues.h"
 #include "version.h"
 #include "windowshape.h"
 
@@ -94,16 +97,23 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     m_so->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     buildFace();
     buildHiddenMembers();
-    m_knobSeek = new KnobSeek({picMainSkin, Command1, Line1},
-                              {[this] { return m_mp3p->canSeek(); },
-                               [this] { return m_mp3p->duration(); },
-                               [this](double seconds) { seekTo(seconds); }},
-                              this);
+    m_knobSeek = new KnobSeek(
+        {picMainSkin, Command1, Line1},
+        {[this] { return m_mp3p->canSeek(); }, [this] { return m_mp3p->duration(); },
+         [this](double seconds) { seekTo(seconds); }, [this] { return m_mp3p->position(); }},
+        this);
+    orderTabs();
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     Form_Load();
     startTimers();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The bar's focus events send the volume: let go of the focus while the
+    // media player is still there, not as the window closes after it.
+    HScroll1->clearFocus();
+}
 
 QImage Form1::builtInPicture() {
     return QImage(QStringLiteral(":/skin/builtin-skin.png"));
@@ -215,7 +225,8 @@ void Form1::buildFace() {
     connect(HScroll1, &QScrollBar::sliderMoved, this, &Form1::HScroll1_Scroll);
 
     // The knob shows nothing but its face colour (the Button role, which
-    // skins restyle); disabled, so it takes no clicks or focus.
+    // skins restyle); mouse presses go through it to the face (KnobSeek),
+    // and Tab reaches it, where the arrows seek.
     Command1 = new QPushButton(p);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(98, 128, 8, 18);
@@ -224,10 +235,41 @@ void Form1::buildFace() {
     QPalette knob = Command1->palette();
     knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
     Command1->setPalette(knob);
-    Command1->setEnabled(false);
+    Command1->setFocusPolicy(Qt::TabFocus);
+    describeSliders();
 
     // Last, so that a start-up thread can have the image decoders ready.
     picMainSkin->setPicture(builtInPicture());
+}
+
+void Form1::describeSliders() {
+    SliderAccessible::describe(
+        HScroll1, {QStringLiteral("Volume"), [this] { return double(HScroll1->value()); },
+                   [this] { return double(HScroll1->minimum()); },
+                   [this] { return double(HScroll1->maximum()); }, 1,
+                   [this](double value) { HScroll1->setValue(int(std::lround(value))); },
+                   [this] { return SpokenValues::volume(HScroll1->value()); }});
+    SliderAccessible::describe(
+        Command1,
+        {QStringLiteral("Position"), [this] { return m_mp3p->position().value_or(0); },
+         [] { return 0.0; }, [this] { return m_mp3p->duration().value_or(0); }, KnobSeek::KeyStep,
+         [this](double seconds) { seekTo(seconds); },
+         [this] { return SpokenValues::position(m_mp3p->position(), m_mp3p->duration()); }});
+    // The knob follows the song at every tick; a screen reader hears of it
+    // when it is moved, not forty times a second.
+    connect(this, &Form1::seeked, this, [this] { SliderAccessible::changed(Command1); });
+}
+
+// Tab walks the face as it reads: the title tab, the left column, the
+// volume and the knob, the labels at the foot. The volume bar holds the
+// focus at first, where every key of the window works.
+void Form1::orderTabs() {
+    const QList<QWidget *> order{Label18, Question, Label11,  Label6,  Label1,
+                                 Label4,  Label5,   Label2,   Label3,  Label8,
+                                 Label15, HScroll1, Command1, Label19, Label20};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    HScroll1->setFocus();
 }
 
 void Form1::buildHiddenMembers() {
@@ -289,7 +331,7 @@ void Form1::setSkinPicture(const QImage &picture) {
 }
 
 void Form1::applyRegion() {
-    WindowShape::apply(this, RegionFromPicture(picMainSkin->picture()));
+    WindowShape::apply(this, OutlineOfPicture(picMainSkin->picture()));
     update();
 }
 
@@ -436,6 +478,17 @@ QMenu *Form1::contextMenu() {
     return menu;
 }
 
+void Form1::keyPressEvent(QKeyEvent *event) {
+    // Escape leaves a control for the volume bar, where the window's keys
+    // all work again.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        HScroll1->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
     contextMenu()->popup(event->globalPos());
     event->accept();
@@ -494,8 +547,10 @@ CurrentSongTags &Form1::tags() {
 }
 
 Form3 *Form1::form3(bool create) {
-    if (!m_form3 && create)
+    if (!m_form3 && create) {
         m_form3 = new Form3(m_bindings, this);
+        connect(m_form3, &Form3::entryChosen, this, &Form1::openFile);
+    }
     return m_form3;
 }
 
@@ -549,6 +604,7 @@ SkinLoader::Target Form1::skinTarget() {
 
 void Form1::HScroll1_Change() {
     sendVolume();
+    SliderAccessible::changed(HScroll1);
     emit volumeChanged(HScroll1->value());
 }
 void Form1::HScroll1_Scroll() {
@@ -622,8 +678,17 @@ void Form1::Timer2_Timer() {
         {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;
+    // The knob tells a screen reader where the song is at each change of
+    // state, not at every tick.
+    const bool changed = Label9->text() != status->text;
     Label9->setText(status->text);
+    if (changed)
+        SliderAccessible::changed(Command1);
     setWindowTitle(status->caption);
+    // The caption is not shown (no title bar): a screen reader gets the
+    // song it names as the window's description.
+    if (accessibleDescription() != status->caption)
+        setAccessibleDescription(status->caption);
 }
 
 void Form1::Timer3_Timer() {

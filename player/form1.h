@@ -156,12 +156,15 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
     void Form_Load();
     void buildFace();
     void buildHiddenMembers();
+    void describeSliders();
+    void orderTabs();
     void startTimers();
     void applyRegion();
     void sendVolume();

@@ -7,11 +7,13 @@
 #include "id3module.h"
 #include "messagebox.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "textfield.h"
 #include "twips.h"
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace kovra {
@@ -83,7 +85,21 @@ Form2::Form2(std::function<QString()> currentFile, MessageBox &messages, QWidget
     Combo1->setEditText(QStringLiteral("Combo1"));
     Combo1->hide();
 
+    // Each box is named by the caption before it; Tab walks the window as
+    // it reads.
+    Label1->setBuddy(sTitle);
+    Label2->setBuddy(sArtist);
+    Label3->setBuddy(sAlbum);
+    Label4->setBuddy(sYear2);
+    Label5->setBuddy(sComment);
+    const QList<QWidget *> order{Label18, Label11, sTitle, m_labelSave, Label7,
+                                 sArtist, sAlbum,  sYear2, sComment};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(Label7, &ClickLabel::clicked, this, &Form2::Label7_Click);
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     connect(m_labelSave, &ClickLabel::clicked, this, &Form2::SaveTags);
     connect(Label11, &ClickLabel::clicked, this, &Form2::Label11_Click);
     connect(Label18, &ClickLabel::clicked, this, &Form2::Label18_Click);
@@ -110,6 +126,16 @@ void Form2::Label7_Click() {
     setBoxes({reader.Title(), reader.Artist(), reader.Album(), reader.Year(), reader.Comment()});
     if (!read)
         m_messages.show(QStringLiteral("Could not read the tag of %1: %2").arg(file, error));
+}
+
+void Form2::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the window as its "X" does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Label11_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form2::Label11_Click() {

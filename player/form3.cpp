@@ -12,10 +12,12 @@
 #include "playlisttext.h"
 #include "regularfile.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "songinforeader.h"
 #include "textfield.h"
 #include "twips.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -87,6 +89,16 @@ Form3::Form3(Bindings &bindings, QWidget *parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(Twips::rect(2040, 1320, 1335, 285));
     Text1->hide();
+
+    List1->setAccessibleName(QStringLiteral("Playlist"));
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
+    List1->installEventFilter(this);
+    // Tab walks the window as it reads: the caption's labels, the list, the
+    // labels under it.
+    const QList<QWidget *> order{Label18, Label11, List1, Label3, Label7, Label2, Label1, Label4};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(Label3, &ClickLabel::clicked, this, &Form3::Label3_Click);
     connect(Label7, &ClickLabel::clicked, this, &Form3::Label7_Click);
@@ -248,6 +260,47 @@ void Form3::Label4_Click() {
     List1->setCurrentRow(-1);
     for (int i = 0; i < rows->second; ++i)
         delete List1->takeItem(rows->first);
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != List1 || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        Label4_Click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        chooseEntry();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form3::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Label11_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The song of the current line: the line itself, or the file after an
+// information line.
+void Form3::chooseEntry() {
+    const QStringList all = lines();
+    const int row = List1->currentRow();
+    const auto rows = PlaylistText::songRows(all, row);
+    if (!rows)
+        return;
+    const int file = all.at(row).startsWith(u'#') ? row + 1 : row;
+    if (file < rows->first + rows->second && !all.at(file).startsWith(u'#'))
+        emit entryChosen(all.at(file));
 }
 
 void Form3::Label11_Click() {

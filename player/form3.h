@@ -19,7 +19,8 @@ class Shape;
 // The playlist editor: builds an extended M3U playlist one song at a time in
 // its list, loads a playlist file into the list and saves the list. The list
 // is the playlist, line for line as in the file. "X" closes and deletes the
-// window; the player window makes a new one on the next use.
+// window, as Escape does; the player window makes a new one on the next
+// use. In the list, Delete is "Rem Song" and Return plays the entry.
 class Form3 : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +40,16 @@ public slots:
     void Label11_Click(); // "X"
     void Label18_Click(); // "_"
 
+signals:
+    // Return on a song's line in the list: that song's file, to be played.
+    void entryChosen(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void chooseEntry();
     void replaceLines(const QStringList &lines);
     void appendLine(const QString &line);
     bool readyForSongs();

@@ -7,6 +7,8 @@
 #include "skinpicturekinds.h"
 #include "statefield.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -95,6 +97,20 @@ Form1::Form1(DialogBindings &bindings, QWidget *parent) : QWidget(parent), m_bin
 }
 
 Form1::~Form1() = default;
+
+void Form1::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button &&
+        button->window() == this && button->isEnabled()) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 QPushButton *Form1::addButton(const QString &name, const QString &caption, int leftTwips,
                               int topTwips, bool enabled) {

@@ -188,7 +188,7 @@ protected:
     }
     // Opened as the desktop opens a file, before any tick has read it.
     void open(const QString &path) {
-        fake.player("mp3p").playState = MediaPlayer::Playing;
+        fake.player("mp3p").playState = PlayState::Playing;
         form->openFile(path);
     }
     QString toolTip() {
@@ -205,7 +205,7 @@ protected:
         form->CommonDialog1().setFileName(list);
         player.fileName = list;
         player.entry = entry;
-        player.playState = MediaPlayer::Playing;
+        player.playState = PlayState::Playing;
         player.duration = 1.25;
         player.position = 0.5;
         form->Timer3_Timer();
