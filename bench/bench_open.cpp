@@ -9,7 +9,7 @@
 //                                 KOVRA_BENCH_FILES (colon-separated) on one player
 //
 // bench/open-time.sh runs both against gst-discoverer-1.0 on 10-minute files.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,7 +33,7 @@ long statusKb(const char *field) {
 
 int openOnce(const char *fileName) {
     const long baseline = statusKb("VmRSS:");
-    GstMediaPlayer player;
+    WaitingPlayer player;
     QElapsedTimer clock;
     clock.start();
     if (!player.setFileName(QString::fromLocal8Bit(fileName)))
@@ -48,7 +48,7 @@ int openOnce(const char *fileName) {
 }
 
 void BM_SetFileName(benchmark::State &state, const QString &fileName) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     double length = 0;
     for (auto _ : state) {
         if (!player.setFileName(fileName)) {

@@ -9,7 +9,7 @@
 // The media are made on the first run in KOVRA_BENCH_MEDIA (default
 // /tmp/kovra-bench-media): a 10-minute MP3 from sox and lame, written twelve
 // times over into one 2-hour file.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +130,7 @@ void BM_StepIntoLongMp3(benchmark::State &state, Cache cache) {
     std::vector<double> stalls;
     for (auto _ : state) {
         state.PauseTiming();
-        GstMediaPlayer player;
+        WaitingPlayer player;
         if (cache == Cache::Warm)
             run(QString("cat '%1' > /dev/null").arg(longFile));
         else
@@ -169,7 +169,7 @@ void BM_Idle(benchmark::State &state) {
     }
     std::vector<double> stalls;
     for (auto _ : state) {
-        GstMediaPlayer player;
+        WaitingPlayer player;
         if (!player.setFileName(QDir(mediaDir()).filePath("long.mp3")) || !player.play()) {
             state.SkipWithError("cannot play");
             break;

@@ -6,8 +6,8 @@
 // file (what a full frame scan cannot go below), and the binding alone
 // opening the CBR song and reading its length.
 #include "fakebindings.h"
-#include "gstmediaplayer.h"
 #include "playlisteditor.h"
+#include "waitingplayer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,7 +90,7 @@ void BM_ReadMp3Reference(benchmark::State &state) {
 
 // The binding alone: open the song and read its length.
 void BM_MeasureCbrReference(benchmark::State &state) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     for (auto _ : state) {
         player.setFileName(g_cbr);
         benchmark::DoNotOptimize(player.duration());

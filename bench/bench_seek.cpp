@@ -7,11 +7,12 @@
 //   bench_seek [benchmark flags]   on the files named by KOVRA_BENCH_FILES
 //                                  (colon-separated); bench/seek.sh makes
 //                                  10-minute ones and runs this
-#include "gstmediaplayer.h"
 #include "playerwindow.h"
 #include "realbindings.h"
+#include "waitingplayer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -43,7 +44,7 @@ bool waitForPosition(MediaPlayer &player, double target) {
 }
 
 void BM_BindingSeek(benchmark::State &state, const QString &file) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     if (!player.setFileName(file) || !player.play() || !player.duration()) {
         state.SkipWithError("cannot play");
         return;
@@ -63,9 +64,14 @@ void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
     kovra::RealBindings bindings;
     kovra::PlayerWindow form(bindings);
     form.openFile(file);
+    // The window starts playing once the open's outcome is back.
+    QElapsedTimer opening;
+    opening.start();
+    while (form.mediaPlayer().playState() != PlayState::Playing && opening.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QWidget *face = form.findChild<QWidget *>(QStringLiteral("face"));
     const std::optional<double> duration = form.mediaPlayer().duration();
-    if (!face || !duration || form.mediaPlayer().playState() != MediaPlayer::Playing) {
+    if (!face || !duration || form.mediaPlayer().playState() != PlayState::Playing) {
         state.SkipWithError("cannot play");
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playstate.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -25,7 +27,7 @@ public:
 
     virtual ~MediaControl() = default;
 
-    virtual std::optional<qint32> playState() = 0; // MediaPlayer::PlayState
+    virtual std::optional<PlayState> playState() = 0;
     virtual Track track() = 0;
     // The playlist entry that plays when the current file is a playlist,
     // otherwise empty; track() then describes that entry.

@@ -18,16 +18,16 @@ MprisPlayer::~MprisPlayer() {
     m_control.setSeekListener({});
 }
 
-std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<qint32> state) {
+std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<PlayState> state) {
     if (!state)
         return std::nullopt;
     switch (*state) {
-    case MediaPlayer::Playing:
+    case PlayState::Playing:
         return QStringLiteral("Playing");
-    case MediaPlayer::Paused:
+    case PlayState::Paused:
         return QStringLiteral("Paused");
-    case MediaPlayer::Stopped:
-    case MediaPlayer::NoFile:
+    case PlayState::Stopped:
+    case PlayState::NoFile:
         return QStringLiteral("Stopped");
     default:
         return std::nullopt;
@@ -79,6 +79,13 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     return map;
 }
 
+void MprisPlayer::follow(MediaPlayer *player) {
+    connect(player, &MediaPlayer::stateChanged, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::entryChanged, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::lengthKnown, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::seekableChanged, this, [this] { refresh(); });
+}
+
 QVariantMap MprisPlayer::refresh() {
     QVariantMap changed;
     if (const std::optional<QString> status = statusFromPlayState(m_control.playState())) {
@@ -121,7 +128,7 @@ void MprisPlayer::Pause() {
 }
 
 void MprisPlayer::PlayPause() {
-    if (m_control.playState() == MediaPlayer::Playing)
+    if (m_control.playState() == PlayState::Playing)
         m_control.pause();
     else
         m_control.play();

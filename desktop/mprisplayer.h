@@ -13,6 +13,8 @@
 // what changed since the last one, so the desktop hears of a change without
 // asking. Volume and LoopStatus are written through the window's own volume
 // bar and loop label.
+class MediaPlayer;
+
 class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -55,10 +57,14 @@ public:
     // Takes a new snapshot; returns the properties that changed and emits
     // propertiesChanged with them when there are any.
     QVariantMap refresh();
+    // Takes a snapshot whenever the player tells of a change of state, of
+    // the entry, its length or whether it seeks: the bus hears of it when
+    // it happens rather than on the next tick.
+    void follow(MediaPlayer *player);
 
     // "Playing", "Paused", "Stopped", or nothing for a state that names none
     // of them (opening), which keeps the status as it was.
-    static std::optional<QString> statusFromPlayState(std::optional<qint32> state);
+    static std::optional<QString> statusFromPlayState(std::optional<PlayState> state);
     // The scroll bar's hundredths of a decibel as the linear factor MPRIS uses.
     static double linearVolume(int scrollValue);
 

@@ -1,7 +1,6 @@
 #include "playerkeys.h"
 
 #include "mediacontrol.h"
-#include "mediaplayer.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -49,7 +48,7 @@ bool PlayerKeys::eventFilter(QObject *watched, QEvent *event) {
 bool PlayerKeys::press(const QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool playing =
-        event->key() == Qt::Key_Space && m_control.playState() == MediaPlayer::Playing;
+        event->key() == Qt::Key_Space && m_control.playState() == PlayState::Playing;
     const Command command = commandForKey(event->key(), modifiers, playing);
     // The arrows step the volume as the scroll bar's own arrow buttons do,
     // held down included; with Shift they seek, held down included too.

@@ -2,6 +2,7 @@
 
 #include "emfrenderer.h"
 #include "logging.h"
+#include "regionfrompicture.h"
 #include "regularfile.h"
 #include "wmfrenderer.h"
 
@@ -40,16 +41,11 @@ QImage readRaster(const QByteArray &data) {
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    // A PNG's own transparency is not used (yet): its pixels keep their
-    // colours, and the outline follows the top-left one as with a bitmap.
+    // A PNG with transparency of its own keeps it: the outline follows its
+    // alpha. An opaque one is cut by the top-left colour as a bitmap is.
     if (format.toLower() == "png" && image.hasAlphaChannel()) {
-        QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < opaque.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(opaque.scanLine(y));
-            for (int x = 0; x < opaque.width(); ++x)
-                line[x] |= 0xFF000000u;
-        }
-        return opaque.convertToFormat(QImage::Format_RGB32);
+        QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        return OutlineFromAlpha(argb) ? argb : argb.convertToFormat(QImage::Format_RGB32);
     }
     // Pixels of an icon or cursor that its mask hides show as white, like
     // the unpainted pixels of a metafile; the outline then follows the

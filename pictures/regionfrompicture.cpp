@@ -13,17 +13,18 @@ QImage asArgb32(const QImage &picture) {
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Appends the opaque runs of one row as [left, right) pairs.
-void rowRuns(const QRgb *row, int width, QRgb key, QList<int> &runs) {
+// Appends the runs of one row that belong to the outline as [left, right)
+// pairs.
+template <class Inside> void rowRuns(const QRgb *row, int width, Inside inside, QList<int> &runs) {
     runs.clear();
     int x = 0;
     while (x < width) {
-        while (x < width && row[x] == key)
+        while (x < width && !inside(row[x]))
             ++x;
         if (x == width)
             break;
         const int start = x;
-        while (x < width && row[x] != key)
+        while (x < width && inside(row[x]))
             ++x;
         runs << start << x;
     }
@@ -31,12 +32,23 @@ void rowRuns(const QRgb *row, int width, QRgb key, QList<int> &runs) {
 
 } // namespace
 
-QRegion RegionFromPicture(const QImage &picture) {
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        return QRegion();
-    const QImage image = asArgb32(picture);
+bool OutlineFromAlpha(const QImage &picture) {
+    if (picture.isNull() || !picture.hasAlphaChannel())
+        return false;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+namespace {
+
+template <class Inside> QRegion regionOf(const QImage &image, Inside inside) {
     const int width = image.width();
-    const QRgb key = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
 
     // One band per run of identical rows: rows with the same runs grow the
     // band's rectangles downward instead of adding new ones, which keeps the
@@ -48,7 +60,7 @@ QRegion RegionFromPicture(const QImage &picture) {
     QList<int> bandRuns;
     qsizetype bandStart = 0;
     for (int y = 0; y < image.height(); ++y) {
-        rowRuns(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, key, runs);
+        rowRuns(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, inside, runs);
         if (!runs.isEmpty() && runs == bandRuns && rects.last().bottom() == y - 1) {
             for (qsizetype i = bandStart; i < rects.size(); ++i)
                 rects[i].setBottom(y);
@@ -63,4 +75,25 @@ QRegion RegionFromPicture(const QImage &picture) {
     if (!rects.isEmpty())
         region.setRects(rects.constData(), static_cast<int>(rects.size()));
     return region;
+}
+
+} // namespace
+
+QRegion RegionFromPicture(const QImage &picture) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return QRegion();
+    const QImage image = asArgb32(picture);
+    const QRgb key = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
+    return regionOf(image, [key](QRgb pixel) { return pixel != key; });
+}
+
+QRegion RegionFromAlpha(const QImage &picture) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return QRegion();
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    return regionOf(image, [](QRgb pixel) { return qAlpha(pixel) >= 128; });
+}
+
+QRegion OutlineOfPicture(const QImage &picture) {
+    return OutlineFromAlpha(picture) ? RegionFromAlpha(picture) : RegionFromPicture(picture);
 }

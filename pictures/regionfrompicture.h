@@ -9,3 +9,14 @@
 // picture has none (every pixel has the key colour, or it has no pixels),
 // and the window then shows its whole rectangle.
 QRegion RegionFromPicture(const QImage &picture);
+
+// The outline by transparency: every pixel with alpha at 50 % or more.
+QRegion RegionFromAlpha(const QImage &picture);
+
+// The picture carries transparency of its own: an alpha channel with at
+// least one pixel less than opaque.
+bool OutlineFromAlpha(const QImage &picture);
+
+// A skin picture's outline: by its alpha when it carries transparency of
+// its own, else by its key colour.
+QRegion OutlineOfPicture(const QImage &picture);

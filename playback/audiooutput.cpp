@@ -22,6 +22,11 @@ constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 constexpr gint64 DeviceSegmentUs = 200 * 1000;
 constexpr gint64 DeviceBufferUs = 4 * DeviceSegmentUs;
 
+// What goes to the device: stereo at the rate of most music (which then
+// needs no resampling here), in floating point so that nothing is lost on
+// the way; the sound server takes it to the device's own rate.
+#define OutputCaps "audio/x-raw,format=F32LE,rate=44100,channels=2,layout=interleaved"
+
 // The base classes are looked up by name: linking GStreamer's audio library
 // for two type checks would load it, and the libraries it needs, at every
 // start of the player. Once an element of such a class exists, so does the
@@ -82,8 +87,17 @@ bool AudioOutput::deviceAvailable() {
 }
 
 GstElement *AudioOutput::createSink() {
-    if (deviceAvailable())
-        return gst_element_factory_make("autoaudiosink", nullptr);
+    if (deviceAvailable()) {
+        // The device gets one format for the pipeline's whole life. A new
+        // rate or channel count from the next entry of a playlist would
+        // otherwise make the sink open its stream anew at the hand-over:
+        // a sound server's stream drops what it had queued (some 100 ms of
+        // sound) and starts again at full volume.
+        GstElement *sink = gst_parse_bin_from_description(
+            "audioconvert ! audioresample ! capsfilter caps=" OutputCaps " ! autoaudiosink", TRUE,
+            nullptr);
+        return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
+    }
     GstElement *sink = gst_element_factory_make("fakesink", nullptr);
     // Holding on to the last buffer is only for looking at it afterwards.
     if (sink)

@@ -1,16 +1,18 @@
 #include "gstmediaplayer.h"
 
+#include "commandqueue.h"
 #include "m3uplaylist.h"
 #include "midifilecheck.h"
 #include "mpeglength.h"
 #include "pipelinedriver.h"
 #include "playbackthread.h"
 #include "pluginregistry.h"
+#include "teardownworker.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <gst/gst.h>
 #include <mutex>
 
@@ -43,72 +45,191 @@ struct HeldView : PipelineDriver::View {
 
 } // namespace
 
+// The way back from the playback thread to the player's own thread: calls
+// queued to the player while it lives, dropped once it is being destroyed.
+struct Relay {
+    std::mutex mutex;
+    GstMediaPlayer *target = nullptr;
+    std::atomic<bool> viewPending{false};
+
+    void post(std::function<void(GstMediaPlayer &)> call) {
+        const std::lock_guard lock(mutex);
+        if (!target)
+            return;
+        QMetaObject::invokeMethod(
+            target, [target = target, call = std::move(call)] { call(*target); },
+            Qt::QueuedConnection);
+    }
+};
+
+// What lives on the playback thread. Once the player is destroyed,
+// commands not yet begun are dropped and the caller's functions are no
+// longer called.
+struct Engine {
+    std::unique_ptr<PipelineDriver> driver;
+    CommandQueue commands;
+    std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
+};
+
+namespace {
+
+// `function`, while `closed` is false; after that, `otherwise`.
+template <typename Result, typename... Args>
+std::function<Result(Args...)> whileOpen(std::function<Result(Args...)> function,
+                                         std::shared_ptr<std::atomic<bool>> closed,
+                                         Result otherwise) {
+    if (!function)
+        return function;
+    return [function = std::move(function), closed = std::move(closed),
+            otherwise](Args... args) -> Result {
+        return *closed ? otherwise : function(std::forward<Args>(args)...);
+    };
+}
+
+} // namespace
+
 struct GstMediaPlayer::Impl {
+    GstMediaPlayer *q;
     Options options;
     qint32 playCount = 1;
     double gain = 1.0;
-    // Made on the first file, in this order, and dropped in the reverse.
+    std::shared_ptr<Relay> relay = std::make_shared<Relay>();
+    // Made on the first command, and handed over to be finished elsewhere.
     std::unique_ptr<PlaybackThread> thread;
-    std::unique_ptr<PipelineDriver> driver;
+    std::unique_ptr<Engine> engine;
+    std::atomic<PipelineDriver *> driver{nullptr};
+    // While an outcome's `then` runs: the view as it was when the command
+    // was done, so that the getters there speak of that command's result
+    // and not of a later command already under way.
+    std::shared_ptr<const PipelineDriver::View> pinned;
+
+    // What the change signals last told, on the player's thread.
+    PlayState shownState = PlayState::NoFile;
+    QString shownEntry;
+    bool shownSeekable = false;
+    std::optional<double> shownLength;
+
+    explicit Impl(GstMediaPlayer *player) : q(player) { relay->target = player; }
 
     ~Impl() {
-        if (!driver)
+        {
+            const std::lock_guard lock(relay->mutex);
+            relay->target = nullptr;
+        }
+        driver = nullptr;
+        if (!thread)
             return;
-        thread->call([this] { driver.reset(); });
-        thread.reset();
+        *engine->closed = true;
+        std::shared_ptr<PlaybackThread> playback(std::move(thread));
+        std::shared_ptr<Engine> finished(std::move(engine));
+        TeardownWorker::finish([playback, finished]() mutable {
+            playback->call([&finished] { finished.reset(); });
+            playback.reset();
+        });
     }
 
     void start() {
-        if (driver)
+        if (thread)
             return;
         thread = std::make_unique<PlaybackThread>();
-        driver = std::make_unique<PipelineDriver>(
-            *thread,
-            PipelineDriver::Options{options.sinkFactory, options.lengthScan, options.admits});
-        driver->sequence().setPlayCount(playCount);
-        driver->setGain(gain); // before any pipeline exists: nothing to race with
+        engine = std::make_unique<Engine>();
+        std::weak_ptr<Relay> back = relay;
+        const std::shared_ptr<std::atomic<bool>> closed = engine->closed;
+        PipelineDriver::Options driverOptions{
+            options.sinkFactory,
+            whileOpen(PipelineDriver::LengthScan(options.lengthScan), closed,
+                      std::optional<double>()),
+            whileOpen(options.admits, closed, false), whileOpen(options.present, closed, false),
+            [back] {
+                const std::shared_ptr<Relay> relay = back.lock();
+                if (relay && !relay->viewPending.exchange(true))
+                    relay->post([](GstMediaPlayer &player) { player.d->showView(); });
+            }};
+        engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
+        engine->driver->sequence().setPlayCount(playCount);
+        engine->driver->setGain(gain); // before any pipeline exists: nothing to race with
+        driver = engine->driver.get();
     }
 
-    // Runs `job` on the playback thread and returns its result.
-    template <typename Job> auto call(Job job) {
-        decltype(job()) result{};
-        thread->call([&] { result = job(); });
-        return result;
-    }
-
-    // Starts an operation that finishes later and waits for its outcome.
-    bool await(const std::function<void(PipelineDriver::Done)> &start) {
-        auto outcome = std::make_shared<std::promise<bool>>();
-        std::future<bool> result = outcome->get_future();
-        thread->post([start, outcome] {
-            auto once = std::make_shared<std::once_flag>();
-            start([outcome, once](bool ok) {
-                std::call_once(*once, [&] { outcome->set_value(ok); });
-            });
+    // Queues `command` behind those given before; its outcome reaches
+    // `shown` (on this thread, for the signals) and then `then`.
+    void command(std::function<void(PipelineDriver &, CommandQueue::Done)> command, Outcome then,
+                 std::function<void(GstMediaPlayer &, bool)> shown = {}) {
+        start();
+        Engine *running = engine.get();
+        std::shared_ptr<Relay> back = relay;
+        thread->post([running, back, command = std::move(command), then = std::move(then),
+                      shown = std::move(shown)] {
+            running->commands.push(
+                [running, command](CommandQueue::Done done) {
+                    if (*running->closed)
+                        return; // its outcome would reach no one
+                    command(*running->driver, std::move(done));
+                },
+                [back, then, shown, running](bool ok) {
+                    // The view's reference on its clock goes with the last copy.
+                    std::shared_ptr<const PipelineDriver::View> snapshot(
+                        new PipelineDriver::View(running->driver->view()),
+                        [](const PipelineDriver::View *view) {
+                            if (view->clock)
+                                gst_object_unref(view->clock);
+                            delete view;
+                        });
+                    back->post([then, shown, ok, snapshot](GstMediaPlayer &player) {
+                        const auto saved = std::exchange(player.d->pinned, snapshot);
+                        player.d->showView();
+                        if (shown)
+                            shown(player, ok);
+                        if (then)
+                            then(ok);
+                        player.d->pinned = saved;
+                    });
+                });
         });
-        return result.get();
     }
 
-    HeldView view() const { return HeldView(driver ? driver->view() : PipelineDriver::View()); }
+    HeldView view() const {
+        if (pinned) {
+            PipelineDriver::View copy = *pinned;
+            if (copy.clock)
+                gst_object_ref(copy.clock);
+            return HeldView(copy);
+        }
+        PipelineDriver *current = driver.load();
+        return HeldView(current ? current->view() : PipelineDriver::View());
+    }
 
-    bool step(int direction) {
-        if (!driver)
-            return false;
-        PipelineDriver *stepping = driver.get();
-        return await([stepping, direction](PipelineDriver::Done done) {
-            stepping->stepTo(direction, std::move(done));
-        });
+    // Tells what changed since the last time, as the typed signals.
+    void showView() {
+        relay->viewPending = false;
+        const HeldView now = view();
+        const PlayState state =
+            now.state != PlayState::NoFile && now.buffering ? PlayState::Opening : now.state;
+        const bool open = now.state != PlayState::NoFile;
+        const QString entry = open ? now.entry : QString();
+        const bool seekable = open && now.seekable;
+        if (entry != shownEntry)
+            emit q->entryChanged(shownEntry = entry);
+        if (now.length && now.length != shownLength)
+            emit q->lengthKnown(*now.length);
+        shownLength = now.length;
+        if (seekable != shownSeekable)
+            emit q->seekableChanged(shownSeekable = seekable);
+        if (state != shownState)
+            emit q->stateChanged(shownState = state);
     }
 };
 
 GstMediaPlayer::GstMediaPlayer() : GstMediaPlayer(Options()) {}
 
 GstMediaPlayer::GstMediaPlayer(SinkFactory sinkFactory)
-    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}}) {}
+    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}}) {}
 
-GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>()) {
+GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)) {
     if (!options.lengthScan)
-        options.lengthScan = MpegLength::scan;
+        options.lengthScan = [](const QString &fileName, const std::atomic<bool> &cancelled) {
+            return MpegLength::scan(fileName, cancelled);
+        };
     if (!options.admits)
         options.admits = MidiFileCheck::admitsFile;
     d->options = std::move(options);
@@ -116,37 +237,94 @@ GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>()) {
 
 GstMediaPlayer::~GstMediaPlayer() = default;
 
-bool GstMediaPlayer::setFileName(const QString &fileName) {
-    if (!gstReady())
+void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
+    d->command(
+        [fileName](PipelineDriver &driver, CommandQueue::Done done) {
+            if (!gstReady()) {
+                done(false);
+                return;
+            }
+            // The playlist is read here, off the player's thread.
+            QStringList entries{QFileInfo(fileName).absoluteFilePath()};
+            if (M3uPlaylist::isPlaylistName(fileName))
+                entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: fails
+            driver.open(entries, std::move(done));
+        },
+        std::move(then),
+        [fileName](GstMediaPlayer &player, bool ok) {
+            if (ok)
+                emit player.opened(player.currentEntry());
+            else
+                emit player.openFailed(fileName, QStringLiteral("the file could not be opened"));
+        });
+}
+
+void GstMediaPlayer::play(Outcome then) {
+    d->command([](PipelineDriver &driver, CommandQueue::Done done) { done(driver.play()); },
+               std::move(then));
+}
+
+void GstMediaPlayer::pause(Outcome then) {
+    d->command([](PipelineDriver &driver, CommandQueue::Done done) { done(driver.pause()); },
+               std::move(then));
+}
+
+void GstMediaPlayer::stop(Outcome then) {
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stop(std::move(done)); },
+        std::move(then));
+}
+
+void GstMediaPlayer::setPosition(double seconds, Outcome then) {
+    const bool valid = std::isfinite(seconds) && seconds >= 0;
+    d->command(
+        [seconds, valid](PipelineDriver &driver, CommandQueue::Done done) {
+            if (!valid) {
+                done(false);
+                return;
+            }
+            driver.seek(seconds, std::move(done));
+        },
+        std::move(then),
+        [seconds](GstMediaPlayer &player, bool ok) {
+            if (ok)
+                emit player.positionJumped(player.position().value_or(seconds));
+        });
+}
+
+void GstMediaPlayer::next(Outcome then) {
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(1, std::move(done)); },
+        std::move(then));
+}
+
+void GstMediaPlayer::previous(Outcome then) {
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(-1, std::move(done)); },
+        std::move(then));
+}
+
+bool GstMediaPlayer::setPlayCount(qint32 count) {
+    if (count < 1)
         return false;
-    d->start();
-    QStringList entries{QFileInfo(fileName).absoluteFilePath()};
-    if (M3uPlaylist::isPlaylistName(fileName))
-        entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: closed, failed
-    PipelineDriver *driver = d->driver.get();
-    return d->await(
-        [driver, entries](PipelineDriver::Done done) { driver->open(entries, std::move(done)); });
+    d->playCount = count;
+    if (PipelineDriver *driver = d->driver.load())
+        driver->sequence().setPlayCount(count);
+    return true;
 }
 
-bool GstMediaPlayer::play() {
-    return d->driver && d->call([this] { return d->driver->play(); });
-}
-
-bool GstMediaPlayer::pause() {
-    return d->driver && d->call([this] { return d->driver->pause(); });
-}
-
-bool GstMediaPlayer::stop() {
-    if (!d->driver)
-        return false;
-    PipelineDriver *driver = d->driver.get();
-    return d->await([driver](PipelineDriver::Done done) { driver->stop(std::move(done)); });
+bool GstMediaPlayer::setVolume(qint32 volume) {
+    // Hundredths of a decibel; playbin's volume is a linear factor up to 10.
+    d->gain = std::min(10.0, std::pow(10.0, double(volume) / 2000.0));
+    if (PipelineDriver *driver = d->driver.load())
+        d->thread->post([driver, gain = d->gain] { driver->setGain(gain); });
+    return true;
 }
 
 std::optional<double> GstMediaPlayer::position() {
     const HeldView view = d->view();
     gint64 position = 0;
-    if (view.state == NoFile || !view.settled || !view.clock)
+    if (view.state == PlayState::NoFile || !view.settled || !view.clock)
         return std::nullopt;
     if (!gst_element_query_position(view.clock, GST_FORMAT_TIME, &position))
         return view.parkedAtEnd;
@@ -156,69 +334,36 @@ std::optional<double> GstMediaPlayer::position() {
     return result;
 }
 
-bool GstMediaPlayer::setPosition(double seconds) {
-    if (!d->driver || !std::isfinite(seconds) || seconds < 0)
-        return false;
-    PipelineDriver *driver = d->driver.get();
-    return d->await(
-        [driver, seconds](PipelineDriver::Done done) { driver->seek(seconds, std::move(done)); });
-}
-
 std::optional<double> GstMediaPlayer::duration() {
     const HeldView view = d->view();
-    if (view.state == NoFile)
+    if (view.state == PlayState::NoFile)
         return std::nullopt;
     return view.length;
 }
 
-bool GstMediaPlayer::setPlayCount(qint32 count) {
-    if (count < 1)
-        return false;
-    d->playCount = count;
-    if (d->driver)
-        d->driver->sequence().setPlayCount(count);
-    return true;
-}
-
-bool GstMediaPlayer::setVolume(qint32 volume) {
-    // Hundredths of a decibel; playbin's volume is a linear factor up to 10.
-    d->gain = std::min(10.0, std::pow(10.0, double(volume) / 2000.0));
-    if (d->driver)
-        d->thread->post([driver = d->driver.get(), gain = d->gain] { driver->setGain(gain); });
-    return true;
-}
-
-std::optional<qint32> GstMediaPlayer::playState() {
+std::optional<PlayState> GstMediaPlayer::playState() {
     const HeldView view = d->view();
-    if (view.state != NoFile && view.buffering)
-        return qint32(Opening);
+    if (view.state != PlayState::NoFile && view.buffering)
+        return PlayState::Opening;
     return view.state;
 }
 
 bool GstMediaPlayer::canSeek() {
     const HeldView view = d->view();
-    return view.state != NoFile && view.seekable;
+    return view.state != PlayState::NoFile && view.seekable;
 }
 
 bool GstMediaPlayer::hasNext() {
     const HeldView view = d->view();
-    return view.state != NoFile && view.hasNext;
+    return view.state != PlayState::NoFile && view.hasNext;
 }
 
 bool GstMediaPlayer::hasPrevious() {
     const HeldView view = d->view();
-    return view.state != NoFile && view.hasPrevious;
-}
-
-bool GstMediaPlayer::next() {
-    return d->step(1);
-}
-
-bool GstMediaPlayer::previous() {
-    return d->step(-1);
+    return view.state != PlayState::NoFile && view.hasPrevious;
 }
 
 QString GstMediaPlayer::currentEntry() {
     const HeldView view = d->view();
-    return view.state == NoFile ? QString() : view.entry;
+    return view.state == PlayState::NoFile ? QString() : view.entry;
 }

@@ -3,6 +3,7 @@
 #include "mediaplayer.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,24 +11,34 @@
 struct _GstElement; // GstElement, without GStreamer's headers
 
 // Playback on GStreamer's playbin, with .m3u playlists expanded here and the
-// exact length of MPEG audio taken from a full frame scan. The pipeline is
-// driven on a thread of its own, by its bus: the getters only read what it
-// last reported, and the step from one entry to the next (its preroll and
-// length scan included) never runs inside a getter. Construction is cheap:
-// GStreamer starts on the first file set.
+// exact length of MPEG audio taken from a full frame scan. The commands are
+// carried out on a thread of its own, in order, and the pipeline is driven
+// there by its bus; outcomes and changes come back to the thread that made
+// the player as queued calls. The getters only read what the pipeline last
+// published. Construction is cheap: GStreamer starts with the first command,
+// on the playback thread; destruction hands the pipeline to a worker and
+// returns at once.
 class GstMediaPlayer : public MediaPlayer {
+    Q_OBJECT
 public:
     // Makes the pipeline's audio sink (a new, floating element). The default
     // plays to the desktop's audio device, or to a clocked null output when
     // there is none; tests pass e.g. an appsink to look at the output.
     using SinkFactory = std::function<_GstElement *()>;
+    // The functions are called on the player's own threads, and no longer
+    // once the player is destroyed, apart from a call under way then (a
+    // scan is told to give up).
     struct Options {
         SinkFactory sinkFactory;
-        // Exact seconds of an MPEG audio file; MpegLength::scan by default.
-        std::function<std::optional<double>(const QString &)> lengthScan;
+        // Exact seconds of an MPEG audio file, giving up once `cancelled`
+        // turns true; MpegLength::scan by default.
+        std::function<std::optional<double>(const QString &, const std::atomic<bool> &cancelled)>
+            lengthScan;
         // False for a file that must not reach the decoders; by default MIDI
         // files that GStreamer's parser cannot get through are kept out.
         std::function<bool(const QString &)> admits;
+        // Whether a playlist entry is there; a regular file by default.
+        std::function<bool(const QString &)> present;
     };
 
     GstMediaPlayer();
@@ -37,21 +48,22 @@ public:
     GstMediaPlayer(const GstMediaPlayer &) = delete;
     GstMediaPlayer &operator=(const GstMediaPlayer &) = delete;
 
-    bool setFileName(const QString &fileName) override;
-    bool play() override;
-    bool pause() override;
-    bool stop() override;
-    std::optional<double> position() override;
-    bool setPosition(double seconds) override;
-    std::optional<double> duration() override;
+    void setFileName(const QString &fileName, Outcome then = {}) override;
+    void play(Outcome then = {}) override;
+    void pause(Outcome then = {}) override;
+    void stop(Outcome then = {}) override;
+    void setPosition(double seconds, Outcome then = {}) override;
+    void next(Outcome then = {}) override;
+    void previous(Outcome then = {}) override;
     bool setPlayCount(qint32 count) override;
     bool setVolume(qint32 volume) override;
-    std::optional<qint32> playState() override;
+
+    std::optional<double> position() override;
+    std::optional<double> duration() override;
+    std::optional<PlayState> playState() override;
     bool canSeek() override;
     bool hasNext() override;
     bool hasPrevious() override;
-    bool next() override;
-    bool previous() override;
     QString currentEntry() override;
 
 private:

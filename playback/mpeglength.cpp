@@ -61,9 +61,13 @@ struct MappedFile {
     const uchar *data = nullptr;
     qint64 size = 0;
     qint64 offset = 0;
+    const std::atomic<bool> *cancelled = nullptr;
 
+    // A cancelled scan reads an error, which ends mpg123_scan.
     static mpg123_ssize_t read(void *handle, void *buffer, size_t bytes) {
         auto *file = static_cast<MappedFile *>(handle);
+        if (file->cancelled->load(std::memory_order_relaxed))
+            return -1;
         const qint64 count = std::min<qint64>(qint64(bytes), file->size - file->offset);
         std::memcpy(buffer, file->data + file->offset, size_t(count));
         file->offset += count;
@@ -82,11 +86,17 @@ struct MappedFile {
 
 } // namespace
 
-std::optional<double> MpegLength::scan(const QString &fileName) {
+const std::atomic<bool> &MpegLength::notCancelled() {
+    static const std::atomic<bool> never{false};
+    return never;
+}
+
+std::optional<double> MpegLength::scan(const QString &fileName,
+                                       const std::atomic<bool> &cancelled) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return std::nullopt;
-    MappedFile mapped{file.map(0, file.size()), file.size(), 0};
+    MappedFile mapped{file.map(0, file.size()), file.size(), 0, &cancelled};
     if (!mapped.data)
         return std::nullopt;
     const Mpg123 *m = mpg123();
@@ -110,7 +120,7 @@ std::optional<double> MpegLength::scan(const QString &fileName) {
             m->mpg123_scan(handle) == MPG123_OK) {
             const off_t samples = m->mpg123_length(handle);
             // Garbage can yield a "length" of a few negative samples.
-            if (samples > 0)
+            if (samples > 0 && !cancelled)
                 seconds = double(samples) / double(rate);
         }
         m->mpg123_close(handle);

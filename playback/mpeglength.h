@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // The exact length of an MPEG audio file (layers I to III), from a scan of
@@ -12,6 +13,11 @@ public:
     // True for the names the player treats as MPEG audio (.mp3, .mp2, ...).
     static bool isMpegName(const QString &fileName);
     // Seconds of decoded audio after encoder delay and padding are removed
-    // (when the file says how much), or no value if no frame is found.
-    static std::optional<double> scan(const QString &fileName);
+    // (when the file says how much), or no value if no frame is found or
+    // `cancelled` turned true during the scan.
+    static std::optional<double> scan(const QString &fileName,
+                                      const std::atomic<bool> &cancelled = notCancelled());
+
+private:
+    static const std::atomic<bool> &notCancelled();
 };

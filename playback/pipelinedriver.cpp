@@ -2,7 +2,6 @@
 
 #include "localname.h"
 #include "logging.h"
-#include "mediaplayer.h"
 #include "mpeglength.h"
 #include "playbackthread.h"
 
@@ -35,10 +34,22 @@ QByteArray uriOf(const QString &fileName) {
 PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
     : m_thread(thread), m_options(std::move(options)),
       m_pipeline(m_options.sinkFactory, thread.context(),
-                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {}
+                 PlaybinPipeline::Handlers{
+                     onBus, onAboutToFinish, this,
+                     [this] { return gpointer(new std::shared_ptr<HandOverGate>(m_gate)); },
+                     [](gpointer gate, GClosure *) {
+                         delete static_cast<std::shared_ptr<HandOverGate> *>(gate);
+                     }}),
+      m_lengths(thread, m_options.lengthScan) {
+    m_gate->driver = this;
+}
 
 PipelineDriver::~PipelineDriver() {
-    m_scanner.reset(); // a scan under way ends first; its result is dropped
+    {
+        std::unique_lock lock(m_gate->mutex);
+        m_gate->driver = nullptr;
+        m_gate->idle.wait(lock, [this] { return m_gate->running == 0; });
+    }
     m_life.reset();
     const bool prerolling = m_opening && !m_opening->prerolled;
     if (m_opening)
@@ -69,18 +80,51 @@ void PipelineDriver::later(std::function<void()> job, guint delayMs) {
 }
 
 bool PipelineDriver::admitted(const QString &fileName) const {
-    return isUsable(fileName) && (!m_options.admits || m_options.admits(fileName));
+    return present(fileName) && (!m_options.admits || m_options.admits(fileName));
+}
+
+bool PipelineDriver::present(const QString &fileName) const {
+    return m_options.present ? m_options.present(fileName) : isUsable(fileName);
+}
+
+// Jobs of the generation before, and the scan under way, are left behind.
+void PipelineDriver::nextGeneration() {
+    ++m_serial;
+    m_lengths.cancelScans();
+}
+
+// Scans the entry's length; `then` gets it while the generation is the
+// same one.
+void PipelineDriver::startScan(int index, std::function<void(std::optional<double>)> then) {
+    m_lengths.scan(
+        index, m_sequence.entry(index), [this, serial = m_serial.load()] { return serial == m_serial; },
+        std::move(then));
 }
 
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
+    const std::shared_ptr<HandOverGate> gate = *static_cast<std::shared_ptr<HandOverGate> *>(data);
+    PipelineDriver *self = nullptr;
+    {
+        const std::lock_guard lock(gate->mutex);
+        if (!(self = gate->driver))
+            return;
+        ++gate->running;
+    }
+    self->handOver(playbin);
+    const std::lock_guard lock(gate->mutex);
+    if (--gate->running == 0)
+        gate->idle.notify_all();
+}
+
+void PipelineDriver::handOver(GstElement *playbin) {
     // Streaming thread: hand over what follows now, the same entry again or
     // the next one, so that it follows without a gap. It becomes current
     // when its stream starts; one that cannot be decoded fails then. The
     // next entry is handed over only while the current one plays: a short
     // file asks already while it prerolls, and a pipeline holding the next
     // entry cannot be seeked, as a user may do before pressing Play.
-    auto *self = static_cast<PipelineDriver *>(data);
-    const bool playing = self->m_ready && self->m_state == MediaPlayer::Playing;
+    PipelineDriver *self = this;
+    const bool playing = self->m_ready && self->m_state == PlayState::Playing;
     const int current = self->m_sequence.current().index;
     const std::optional<int> next = self->m_sequence.queueNext(
         [self](const QString &entry) { return self->admitted(entry); },
@@ -118,7 +162,7 @@ void PipelineDriver::watchPlayOut(unsigned serial) {
         [this, serial] {
             if (serial != m_serial || !m_failedAhead)
                 return;
-            if (m_state == MediaPlayer::Playing) {
+            if (m_state == PlayState::Playing) {
                 gint64 position = -1;
                 gst_element_query_position(m_pipeline.clock(), GST_FORMAT_TIME, &position);
                 if (m_lastWatched && position == *m_lastWatched) {
@@ -138,22 +182,13 @@ void PipelineDriver::watchPlayOut(unsigned serial) {
 // The exact length of a queued MPEG entry, found while the one before it
 // still plays.
 void PipelineDriver::scanAhead(int index) {
-    if (index < 0 || index >= int(m_lengths.size()) || m_lengths[index] || !m_options.lengthScan)
+    if (!m_lengths.has(index) || m_lengths[index] || !m_lengths.scans(m_sequence.entry(index)))
         return;
-    const QString fileName = m_sequence.entry(index);
-    if (!MpegLength::isMpegName(fileName))
-        return;
-    if (!m_scanner)
-        m_scanner = std::make_unique<PlaybackThread>();
-    std::weak_ptr<int> life = m_life;
-    m_scanner->post([this, life, fileName, serial = m_serial.load(), index] {
-        const std::optional<double> length = m_options.lengthScan(fileName);
-        m_thread.post([this, life, serial, index, length] {
-            if (!life.lock() || serial != m_serial || !length)
-                return;
-            m_lengths[index] = length;
-            publish();
-        });
+    startScan(index, [this, index](std::optional<double> length) {
+        if (!length)
+            return;
+        m_lengths[index] = length;
+        publish();
     });
 }
 
@@ -192,7 +227,7 @@ void PipelineDriver::onMessage(GstMessage *message) {
     case GST_MESSAGE_EOS:
         if (m_opening) {
             failOpen(false);
-        } else if (m_state != MediaPlayer::NoFile && m_ready) {
+        } else if (m_state != PlayState::NoFile && m_ready) {
             const PlaySequence::Slot from = m_failedAhead.value_or(m_sequence.current());
             m_failedAhead.reset();
             const gint64 early = m_lastStart + RepeatFloorUs - g_get_monotonic_time();
@@ -208,13 +243,22 @@ void PipelineDriver::onMessage(GstMessage *message) {
         }
         break;
     case GST_MESSAGE_ERROR:
+        if (m_failedDecoders.isFailed(message)) {
+            // A decoder that failed before goes on failing from its other
+            // elements, at times after the next entry began to open: that
+            // one must not be taken for broken.
+            logError(message, {});
+            return;
+        }
+        m_failedDecoders.add(message);
+        m_pipelineFailed = true;
         if (m_opening) {
             logError(message, m_opening->slot);
             failOpen(false);
         } else if (m_failedAhead) {
             // The same failure again, from another element of its decoder.
             logError(message, *m_failedAhead);
-        } else if (m_state != MediaPlayer::NoFile && m_ready) {
+        } else if (m_state != PlayState::NoFile && m_ready) {
             const bool ahead = m_sequence.hasQueued();
             const PlaySequence::Slot failed = m_sequence.takeFailed();
             logError(message, failed);
@@ -240,7 +284,7 @@ void PipelineDriver::onMessage(GstMessage *message) {
     }
     case GST_MESSAGE_DURATION_CHANGED: {
         const int index = m_sequence.current().index;
-        if (index >= 0 && index < int(m_lengths.size()) &&
+        if (m_lengths.has(index) &&
             !MpegLength::isMpegName(m_sequence.entry(index)))
             m_lengths[index].reset();
         break;
@@ -255,9 +299,11 @@ void PipelineDriver::logError(GstMessage *message, PlaySequence::Slot slot) {
     GError *error = nullptr;
     gchar *debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
+    m_lastError = QString::fromUtf8(error ? error->message : "");
     qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
-              qUtf8Printable(m_sequence.entry(slot.index)), error ? error->message : "",
-              debug ? debug : "");
+              slot.index < 0 ? "an entry that failed before"
+                             : qUtf8Printable(m_sequence.entry(slot.index)),
+              error ? error->message : "", debug ? debug : "");
     g_clear_error(&error);
     g_free(debug);
 }
@@ -266,12 +312,16 @@ void PipelineDriver::logError(GstMessage *message, PlaySequence::Slot slot) {
 // entry; `then` learns, later, whether it opened.
 void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     cancelOpen();
-    ++m_serial;
+    nextGeneration();
     m_ready = false;
     m_failedAhead.reset();
     m_seekable = false;
     const QString fileName = m_sequence.entry(slot.index);
-    if (!admitted(fileName) || (m_pipeline.settle(GST_STATE_READY), !m_pipeline.create(m_gain))) {
+    // NULL after an error, as in failOpen: a failed decoder left in place
+    // (one handed over ahead) can keep the next file from prerolling.
+    const GstState settled = std::exchange(m_pipelineFailed, false) ? GST_STATE_NULL
+                                                                     : GST_STATE_READY;
+    if (!admitted(fileName) || (m_pipeline.settle(settled), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
         return;
     }
@@ -299,20 +349,14 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
         this, nullptr);
     g_source_attach(m_opening->timeout, m_thread.context());
     // The frame scan runs while the pipeline prerolls in its own threads.
-    if (!m_lengths[slot.index] && m_options.lengthScan && MpegLength::isMpegName(fileName)) {
+    if (!m_lengths[slot.index] && m_lengths.scans(fileName)) {
         m_opening->scanned = false;
-        if (!m_scanner)
-            m_scanner = std::make_unique<PlaybackThread>();
-        std::weak_ptr<int> life = m_life;
-        m_scanner->post([this, life, fileName, serial = m_serial.load(), index = slot.index] {
-            const std::optional<double> length = m_options.lengthScan(fileName);
-            m_thread.post([this, life, serial, index, length] {
-                if (!life.lock() || serial != m_serial || !m_opening)
-                    return;
-                m_lengths[index] = length;
-                m_opening->scanned = true;
-                finishOpenWhenReady();
-            });
+        startScan(slot.index, [this, index = slot.index](std::optional<double> length) {
+            if (!m_opening)
+                return;
+            m_lengths[index] = length;
+            m_opening->scanned = true;
+            finishOpenWhenReady();
         });
     }
     if (change != GST_STATE_CHANGE_ASYNC)
@@ -332,6 +376,7 @@ void PipelineDriver::openTimedOut() {
         return;
     qCWarning(kovraPlayback, "Gave up opening %s: no preroll within %u ms",
               qUtf8Printable(m_sequence.entry(m_opening->slot.index)), OpenTimeoutMs);
+    m_lastError = QStringLiteral("no preroll within %1 ms").arg(OpenTimeoutMs);
     failOpen(true);
 }
 
@@ -361,7 +406,7 @@ void PipelineDriver::failOpen(bool stuck) {
     dropTimeout();
     const Done then = std::move(m_opening->then);
     m_opening.reset();
-    ++m_serial;
+    nextGeneration();
     // NULL, not READY: a failed decoder left in place can fail the next
     // file too.
     if (stuck)
@@ -378,7 +423,7 @@ void PipelineDriver::cancelOpen() {
         return;
     dropTimeout();
     m_opening.reset();
-    ++m_serial;
+    nextGeneration();
 }
 
 // The entry `from` has ended (or failed): while playing, the run goes on
@@ -386,22 +431,22 @@ void PipelineDriver::cancelOpen() {
 // over. Repeats land here too when the play count was raised after the
 // file had already asked for its successor.
 void PipelineDriver::goOnAfter(PlaySequence::Slot from) {
-    step(m_sequence.following(from, isUsable), int(m_lengths.size()) + 1);
+    step(m_sequence.following(from, [this](const QString &e) { return present(e); }), m_lengths.size() + 1);
 }
 
 void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
-    if (!next || m_state != MediaPlayer::Playing || tries <= 0) {
+    if (!next || m_state != PlayState::Playing || tries <= 0) {
         rewind({});
         return;
     }
     const PlaySequence::Slot slot = *next;
     beginOpen(slot, [this, slot, tries](bool opened) {
         if (!opened) {
-            step(m_sequence.following(slot, isUsable), tries - 1);
+            step(m_sequence.following(slot, [this](const QString &e) { return present(e); }), tries - 1);
             return;
         }
         // Paused while the entry opened: it waits at its start.
-        if (m_state == MediaPlayer::Playing &&
+        if (m_state == PlayState::Playing &&
             gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
                 GST_STATE_CHANGE_FAILURE) {
             rewind({});
@@ -415,13 +460,14 @@ void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
 // Back to the start of the first entry that opens, stopped.
 void PipelineDriver::rewind(Done done) {
     const QStringList entries = m_sequence.entries();
-    const int first = int(std::find_if(entries.begin(), entries.end(), isUsable) - entries.begin());
-    if (m_state != MediaPlayer::NoFile && m_ready && m_sequence.current().index == first &&
+    const int first = int(std::find_if(entries.begin(), entries.end(),
+                                            [this](const QString &e) { return present(e); }) - entries.begin());
+    if (m_state != PlayState::NoFile && m_ready && m_sequence.current().index == first &&
         !m_sequence.hasQueued() && !m_failedAhead) {
         gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
         if (seekTo(0)) {
             m_sequence.restart(first);
-            m_state = MediaPlayer::Stopped;
+            m_state = PlayState::Stopped;
             publish();
             if (done)
                 done(true);
@@ -432,7 +478,7 @@ void PipelineDriver::rewind(Done done) {
 }
 
 void PipelineDriver::rewindFrom(int index, Done done) {
-    if (index >= int(m_lengths.size())) {
+    if (index >= m_lengths.size()) {
         close();
         if (done)
             done(false);
@@ -443,7 +489,7 @@ void PipelineDriver::rewindFrom(int index, Done done) {
             rewindFrom(index + 1, done);
             return;
         }
-        m_state = MediaPlayer::Stopped;
+        m_state = PlayState::Stopped;
         publish();
         if (done)
             done(true);
@@ -452,10 +498,11 @@ void PipelineDriver::rewindFrom(int index, Done done) {
 
 void PipelineDriver::close() {
     cancelOpen();
+    nextGeneration();
     m_pipeline.settle(GST_STATE_NULL);
     m_sequence.reset({});
-    m_lengths.clear();
-    m_state = MediaPlayer::NoFile;
+    m_lengths.reset(0);
+    m_state = PlayState::NoFile;
     m_buffering = false;
     m_ready = false;
     m_parkedAtEnd.reset();
@@ -474,7 +521,7 @@ bool PipelineDriver::seekTo(double position) {
 }
 
 std::optional<double> PipelineDriver::entryLength(int index) {
-    if (index < 0 || index >= int(m_lengths.size()))
+    if (!m_lengths.has(index))
         return std::nullopt;
     if (!m_lengths[index])
         m_lengths[index] = m_pipeline.duration();
@@ -484,29 +531,44 @@ std::optional<double> PipelineDriver::entryLength(int index) {
 // Hands what the getters read to them: while an entry opens they keep
 // speaking of the previous one.
 void PipelineDriver::publish() {
-    const bool settled = m_ready && !m_opening && m_state != MediaPlayer::NoFile;
-    std::optional<double> length;
-    if (settled)
-        length = entryLength(m_sequence.current().index);
-    const std::lock_guard lock(m_viewMutex);
-    m_view.state = m_state;
-    m_view.buffering = m_buffering;
-    m_view.settled = settled;
-    m_view.parkedAtEnd = m_parkedAtEnd;
-    if (settled || m_state == MediaPlayer::NoFile) {
-        m_view.length = length;
+    const bool settled = m_ready && !m_opening && m_state != PlayState::NoFile;
+    View view;
+    {
+        const std::lock_guard lock(m_viewMutex);
+        view = m_view;
+    }
+    view.state = m_state;
+    view.buffering = m_buffering;
+    view.settled = settled;
+    view.parkedAtEnd = m_parkedAtEnd;
+    if (settled || m_state == PlayState::NoFile) {
         const int index = m_sequence.current().index;
-        m_view.seekable = settled && m_seekable;
-        m_view.entry = settled ? m_sequence.entry(index) : QString();
-        m_view.hasNext = settled && neighbour(index, 1);
-        m_view.hasPrevious = settled && neighbour(index, -1);
+        view.length = settled ? entryLength(index) : std::nullopt;
+        view.seekable = settled && m_seekable;
+        view.entry = settled ? m_sequence.entry(index) : QString();
+        // The file checks of a long playlist take their time: they are made
+        // once per entry and generation, and never under the view's lock.
+        if (settled && (!m_neighbours || m_neighbours->index != index ||
+                        m_neighbours->serial != m_serial))
+            m_neighbours = Neighbours{index, m_serial, neighbour(index, 1).has_value(),
+                                      neighbour(index, -1).has_value()};
+        view.hasNext = settled && m_neighbours->next;
+        view.hasPrevious = settled && m_neighbours->previous;
     }
     GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
-    if (clock != m_view.clock) {
-        if (m_view.clock)
-            gst_object_unref(m_view.clock);
-        m_view.clock = clock ? GST_ELEMENT(gst_object_ref(clock)) : nullptr;
+    GstElement *dropped = nullptr;
+    if (clock != view.clock) {
+        dropped = view.clock;
+        view.clock = clock ? GST_ELEMENT(gst_object_ref(clock)) : nullptr;
     }
+    {
+        const std::lock_guard lock(m_viewMutex);
+        m_view = std::move(view);
+    }
+    if (dropped)
+        gst_object_unref(dropped);
+    if (m_options.published)
+        m_options.published();
 }
 
 void PipelineDriver::open(const QStringList &entries, Done done) {
@@ -516,19 +578,19 @@ void PipelineDriver::open(const QStringList &entries, Done done) {
     }
     close();
     m_sequence.reset(entries);
-    m_lengths.assign(entries.size(), std::nullopt);
+    m_lengths.reset(int(entries.size()));
     rewind(std::move(done));
 }
 
 bool PipelineDriver::play() {
-    if (m_state == MediaPlayer::NoFile)
+    if (m_state == PlayState::NoFile)
         return false;
-    if (m_state != MediaPlayer::Playing) {
+    if (m_state != PlayState::Playing) {
         // An entry still opening starts once it has.
         if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
                            GST_STATE_CHANGE_FAILURE)
             return false;
-        m_state = MediaPlayer::Playing;
+        m_state = PlayState::Playing;
         m_lastStart = g_get_monotonic_time();
         publish();
     }
@@ -536,20 +598,20 @@ bool PipelineDriver::play() {
 }
 
 bool PipelineDriver::pause() {
-    if (m_state == MediaPlayer::NoFile)
+    if (m_state == PlayState::NoFile)
         return false;
-    if (m_state == MediaPlayer::Playing) {
+    if (m_state == PlayState::Playing) {
         if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED) ==
                            GST_STATE_CHANGE_FAILURE)
             return false;
-        m_state = MediaPlayer::Paused;
+        m_state = PlayState::Paused;
         publish();
     }
     return true;
 }
 
 void PipelineDriver::stop(Done done) {
-    if (m_state == MediaPlayer::NoFile) {
+    if (m_state == PlayState::NoFile) {
         done(false);
         return;
     }
@@ -558,7 +620,7 @@ void PipelineDriver::stop(Done done) {
 }
 
 void PipelineDriver::seek(double position, Done done) {
-    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening) {
+    if (m_state == PlayState::NoFile || !m_ready || m_opening) {
         done(false);
         return;
     }
@@ -576,7 +638,7 @@ void PipelineDriver::seek(double position, Done done) {
             return;
         }
         const bool sought = seekInPlace(position);
-        if (m_state == MediaPlayer::Playing)
+        if (m_state == PlayState::Playing)
             gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING);
         publish();
         done(sought);
@@ -604,13 +666,13 @@ void PipelineDriver::setGain(double gain) {
 std::optional<int> PipelineDriver::neighbour(int from, int direction) const {
     const QStringList entries = m_sequence.entries();
     for (int i = from + direction; i >= 0 && i < entries.size(); i += direction)
-        if (isUsable(entries[i]))
+        if (present(entries[i]))
             return i;
     return std::nullopt;
 }
 
 void PipelineDriver::stepTo(int direction, Done done) {
-    if (m_state == MediaPlayer::NoFile || !m_ready || m_opening ||
+    if (m_state == PlayState::NoFile || !m_ready || m_opening ||
         !neighbour(m_sequence.current().index, direction)) {
         done(false);
         return;
@@ -629,7 +691,7 @@ void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, 
                 rewind([done](bool) { done(false); });
                 return;
             }
-            m_state = MediaPlayer::Stopped;
+            m_state = PlayState::Stopped;
             publish();
             done(false);
         });
@@ -640,7 +702,7 @@ void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, 
             stepFrom(*to, direction, back, done);
             return;
         }
-        m_state = MediaPlayer::Stopped;
+        m_state = PlayState::Stopped;
         publish();
         done(true);
     });

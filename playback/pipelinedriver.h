@@ -1,11 +1,15 @@
 #pragma once
 
+#include "faileddecoders.h"
+#include "lengthcache.h"
 #include "playbinpipeline.h"
+#include "playstate.h"
 #include "playsequence.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <gst/gst.h>
 #include <memory>
@@ -25,21 +29,27 @@ class PipelineDriver {
 public:
     // Makes the pipeline's audio sink (a new, floating element).
     using SinkFactory = std::function<GstElement *()>;
-    // Exact seconds of an MPEG audio file, or no value (runs on a worker).
-    using LengthScan = std::function<std::optional<double>(const QString &fileName)>;
+    // Exact seconds of an MPEG audio file, or no value (runs on a worker);
+    // it gives up soon after `cancelled` turns true.
+    using LengthScan = LengthCache::Scan;
+    // Whether a playlist entry is there to be played (a file check).
+    using Presence = std::function<bool(const QString &fileName)>;
     // False for a file that must not reach the decoders.
     using Admission = std::function<bool(const QString &fileName)>;
     struct Options {
         SinkFactory sinkFactory;
         LengthScan lengthScan;
         Admission admits;
+        Presence present; // a regular file by default
+        // Called on the playback thread after every change of view().
+        std::function<void()> published;
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
 
     // What the window's getters read.
     struct View {
-        qint32 state = 6; // a MediaPlayer::PlayState
+        PlayState state = PlayState::NoFile;
         bool buffering = false;
         bool settled = false; // false while the next entry opens
         std::optional<double> length;
@@ -75,6 +85,9 @@ public:
     // afresh, stopped, when every one of them fails.
     void stepTo(int direction, Done done);
     void setGain(double gain);
+    // What went wrong with the last open that failed, for the log and the
+    // window.
+    QString lastError() const { return m_lastError; }
 
 private:
     struct Opening {
@@ -86,7 +99,10 @@ private:
     };
 
     bool admitted(const QString &fileName) const;
+    bool present(const QString &fileName) const;
     void scanAhead(int index);
+    void startScan(int index, std::function<void(std::optional<double>)> then);
+    void nextGeneration();
     void startQueued();
     void dropTimeout();
     void openTimedOut();
@@ -112,28 +128,43 @@ private:
 
     static gboolean onBus(GstBus *bus, GstMessage *message, gpointer data);
     static void onAboutToFinish(GstElement *playbin, gpointer data);
+    void handOver(GstElement *playbin);
+
+    // What the about-to-finish handler reaches the driver through: the
+    // driver waits, as it goes, for a handler still running, and a later
+    // one finds it gone. Held by each pipeline's handler too.
+    struct HandOverGate {
+        std::mutex mutex;
+        std::condition_variable idle;
+        PipelineDriver *driver = nullptr;
+        int running = 0;
+    };
+    std::shared_ptr<HandOverGate> m_gate = std::make_shared<HandOverGate>();
 
     PlaybackThread &m_thread;
-    std::unique_ptr<PlaybackThread> m_scanner; // made on the first scan
     Options m_options;
     PlaySequence m_sequence;
     PlaybinPipeline m_pipeline;
-    std::vector<std::optional<double>> m_lengths; // per entry, once known
+    LengthCache m_lengths; // per entry, once known
     std::optional<Opening> m_opening;
-    // Of the latest open: late scan results are dropped. Read by the
-    // streaming thread too.
+    // The generation: every open and every close moves it on, and a job
+    // posted under an older one (a scan's result, a timer) does nothing.
+    // Read by the streaming thread too.
     std::atomic<unsigned> m_serial{0};
     // The current entry has opened and sits in the pipeline; false while an
     // entry opens and whenever there is no pipeline.
     // Both read by the streaming thread too.
     std::atomic<bool> m_ready{false};
     bool m_seekable = false; // of the current entry, asked once it opened
-    std::atomic<qint32> m_state{6};
+    std::atomic<PlayState> m_state{PlayState::NoFile};
+    QString m_lastError;
     bool m_buffering = false;
     std::optional<double> m_parkedAtEnd; // as in View
     // An entry handed over ahead that failed; the run goes on after it once
     // the current entry has ended.
     std::optional<PlaySequence::Slot> m_failedAhead;
+    FailedDecoders m_failedDecoders;
+    bool m_pipelineFailed = false; // an error since the pipeline was last at NULL
     std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
@@ -143,6 +174,16 @@ private:
 
     // Jobs posted to the playback thread run only while this lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
+
+    // hasNext/hasPrevious of the current entry, found by file checks off
+    // the view's lock and kept until the entry or the generation changes.
+    struct Neighbours {
+        int index = -1;
+        unsigned serial = 0;
+        bool next = false;
+        bool previous = false;
+    };
+    std::optional<Neighbours> m_neighbours;
 
     mutable std::mutex m_viewMutex;
     View m_view;

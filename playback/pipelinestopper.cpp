@@ -2,9 +2,51 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <memory>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+
+// Shared by the stopper and its thread, which lives as long as it has work
+// or the stopper has not let it go.
+struct PipelineStopper::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool released = false;
+    bool busy = false;
+    std::thread thread;
+
+    static void run(const std::shared_ptr<Worker> &worker) {
+        std::unique_lock lock(worker->mutex);
+        for (;;) {
+            worker->wake.wait(lock, [&] { return worker->released || !worker->jobs.empty(); });
+            if (worker->jobs.empty())
+                return;
+            std::function<void()> job = std::move(worker->jobs.front());
+            worker->jobs.pop_front();
+            worker->busy = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            worker->busy = false;
+        }
+    }
+
+    // Lets the thread end; an idle one is waited for (it ends at once), one
+    // stuck in a change is left to it.
+    void release() {
+        std::unique_lock lock(mutex);
+        released = true;
+        wake.notify_all();
+        const bool idle = !busy && jobs.empty();
+        lock.unlock();
+        if (idle && thread.joinable() && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+        else if (thread.joinable())
+            thread.detach();
+    }
+};
 
 namespace {
 
@@ -16,19 +58,39 @@ struct Outcome {
 
 } // namespace
 
+PipelineStopper::PipelineStopper() = default;
+
+PipelineStopper::~PipelineStopper() {
+    if (m_worker)
+        m_worker->release();
+}
+
 bool PipelineStopper::setStateWithin(GstElement *pipeline, GstState state, int timeoutMs) {
+    if (!m_worker) {
+        m_worker = std::make_shared<Worker>();
+        m_worker->thread = std::thread(&Worker::run, m_worker);
+    }
     auto outcome = std::make_shared<Outcome>();
     gst_object_ref(pipeline);
-    std::thread([pipeline, state, outcome] {
-        gst_element_set_state(pipeline, state);
-        gst_object_unref(pipeline);
-        std::lock_guard lock(outcome->mutex);
-        outcome->done = true;
-        outcome->changed.notify_all();
-    }).detach();
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->jobs.emplace_back([pipeline, state, outcome] {
+            gst_element_set_state(pipeline, state);
+            gst_object_unref(pipeline);
+            const std::lock_guard done(outcome->mutex);
+            outcome->done = true;
+            outcome->changed.notify_all();
+        });
+        m_worker->wake.notify_all();
+    }
     std::unique_lock lock(outcome->mutex);
-    return outcome->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                     [&] { return outcome->done; });
+    if (outcome->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return outcome->done; }))
+        return true;
+    // Stuck in the change: that worker is left to it.
+    m_worker->release();
+    m_worker.reset();
+    return false;
 }
 
 void PipelineStopper::abandon(GstElement *pipeline) {

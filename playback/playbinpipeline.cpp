@@ -53,8 +53,8 @@ bool PlaybinPipeline::create(double gain) {
     m_watch = gst_bus_create_watch(m_bus);
     g_source_set_callback(m_watch, G_SOURCE_FUNC(m_handlers.onMessage), m_handlers.data, nullptr);
     g_source_attach(m_watch, m_context);
-    g_signal_connect(m_playbin, "about-to-finish", G_CALLBACK(m_handlers.onAboutToFinish),
-                     m_handlers.data);
+    g_signal_connect_data(m_playbin, "about-to-finish", G_CALLBACK(m_handlers.onAboutToFinish),
+                          m_handlers.handOverData(), m_handlers.release, GConnectFlags(0));
     g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
     return true;
 }
@@ -86,10 +86,13 @@ void PlaybinPipeline::drop(Drop how) {
     gst_object_unref(std::exchange(m_bus, nullptr));
     // Stopped first: the streaming threads may be in the handlers.
     if (how == Drop::Stop &&
-        !PipelineStopper::setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
+        !m_stopper.setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
         qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
                   StopTimeoutMs);
     g_signal_handlers_disconnect_by_data(playbin, m_handlers.data);
+    g_signal_handlers_disconnect_matched(playbin, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                         reinterpret_cast<gpointer>(m_handlers.onAboutToFinish),
+                                         nullptr);
     if (m_sink)
         gst_object_unref(std::exchange(m_sink, nullptr));
     if (how == Drop::Abandon)
@@ -99,7 +102,7 @@ void PlaybinPipeline::drop(Drop how) {
 }
 
 bool PlaybinPipeline::settle(GstState state) {
-    if (!m_playbin || PipelineStopper::setStateWithin(m_playbin, state, StopTimeoutMs))
+    if (!m_playbin || m_stopper.setStateWithin(m_playbin, state, StopTimeoutMs))
         return true;
     qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
     drop(Drop::Forget);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipelinestopper.h"
+
 #include <QString>
 #include <functional>
 #include <gst/gst.h>
@@ -14,7 +16,11 @@ public:
     struct Handlers {
         GstBusFunc onMessage;
         void (*onAboutToFinish)(GstElement *playbin, gpointer data);
-        gpointer data;
+        gpointer data; // for onMessage
+        // onAboutToFinish's data, made for each pipeline and released (by
+        // `release`) once no streaming thread can be in the handler any more.
+        std::function<gpointer()> handOverData;
+        GClosureNotify release;
     };
     enum class Drop {
         Stop,    // to NULL, waited for a while
@@ -71,4 +77,5 @@ private:
     GstElement *m_sink = nullptr;
     GstBus *m_bus = nullptr;
     GSource *m_watch = nullptr;
+    PipelineStopper m_stopper; // one worker for all of this pipeline's stops
 };

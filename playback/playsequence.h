@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playstate.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,7 +18,7 @@
 // are safe to call from any thread.
 class PlaySequence {
 public:
-    static constexpr qint32 Forever = 9999999;
+    static constexpr qint32 Forever = PlayCount::Forever;
 
     struct Slot {
         int index = -1; // into entries()
@@ -50,11 +52,13 @@ public:
     void setCurrent(Slot slot);
 
 private:
-    std::optional<Slot> followingLocked(Slot from, const Usable &usable) const;
+    static std::optional<Slot> followingIn(const QStringList &entries, qint32 playCount, Slot from,
+                                           const Usable &usable);
 
     mutable std::mutex m_mutex;
     QStringList m_entries;
     qint32 m_playCount = 1;
     Slot m_current;
     std::deque<Slot> m_queued;
+    unsigned m_changes = 0; // moves on with every change of current or queued
 };

@@ -3,6 +3,7 @@
 #include "line.h"
 #include "seektrack.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
@@ -14,9 +15,12 @@ KnobSeek::KnobSeek(const Parts &parts, Player player, QObject *parent)
     // Presses on the knob reach the face, which is watched here.
     m_parts.knob->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_parts.face->installEventFilter(this);
+    m_parts.knob->installEventFilter(this);
 }
 
 bool KnobSeek::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_parts.knob && event->type() == QEvent::KeyPress)
+        return key(static_cast<QKeyEvent *>(event));
     if (watched != m_parts.face)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
@@ -54,6 +58,34 @@ bool KnobSeek::press(const QMouseEvent *event) {
         return false;
     seekAt(at.x());
     return true;
+}
+
+bool KnobSeek::key(const QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier || !m_player.canSeek())
+        return false;
+    const std::optional<double> position = m_player.position();
+    const std::optional<double> duration = m_player.duration();
+    if (!position || !duration)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        m_player.seekTo(*position - KeyStep);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        m_player.seekTo(*position + KeyStep);
+        return true;
+    case Qt::Key_Home:
+        m_player.seekTo(0);
+        return true;
+    case Qt::Key_End:
+        m_player.seekTo(*duration);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void KnobSeek::follow(double x) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
@@ -15,7 +16,8 @@ class Line;
 // knob's track (Line1's X1 to X2, over the knob's height) moves playback to
 // that point at once; a press on the knob itself holds it, the knob follows
 // the mouse along the track, and letting it go moves playback there. While
-// the file cannot seek, presses are left to the face.
+// the file cannot seek, presses are left to the face. With the focus on the
+// knob, the arrow keys and Home and End seek.
 class KnobSeek : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +30,11 @@ public:
         std::function<bool()> canSeek;
         std::function<std::optional<double>()> duration;
         std::function<void(double seconds)> seekTo;
+        std::function<std::optional<double>()> position;
     };
+    // How far an arrow key on the focused knob seeks; Home and End go to
+    // the song's ends.
+    static constexpr double KeyStep = 5.0;
 
     KnobSeek(const Parts &parts, Player player, QObject *parent = nullptr);
 
@@ -41,6 +47,7 @@ protected:
 
 private:
     bool press(const QMouseEvent *event);
+    bool key(const QKeyEvent *event);
     void follow(double x);
     void seekAt(double x);
 

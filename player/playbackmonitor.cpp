@@ -1,6 +1,6 @@
 #include "playbackmonitor.h"
 
-#include "mediaplayer.h"
+#include "playstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,13 +81,13 @@ std::optional<PlaybackMonitor::Status> PlaybackMonitor::status(qint32 playState,
     const QString kovra = QStringLiteral("Kovra");
     const QString richYear = rich.year > 0 ? QString::number(rich.year) : QString();
     switch (playState) {
-    case MediaPlayer::NoFile:
+    case qint32(PlayState::NoFile):
         return Status{QStringLiteral("Status"), kovra};
-    case MediaPlayer::Stopped:
+    case qint32(PlayState::Stopped):
         return Status{QStringLiteral("Stopped"), kovra};
-    case MediaPlayer::Paused:
+    case qint32(PlayState::Paused):
         return Status{QStringLiteral("Paused"), kovra};
-    case MediaPlayer::Playing:
+    case qint32(PlayState::Playing):
         if (!id3v1.present &&
             !(rich.artist.isEmpty() && rich.title.isEmpty() && richYear.isEmpty()))
             return Status{QStringLiteral("Playing..."),

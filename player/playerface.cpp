@@ -4,17 +4,21 @@
 #include "colors.h"
 #include "draglabel.h"
 #include "fonts.h"
+#include "knobseek.h"
 #include "line.h"
 #include "picturebox.h"
 #include "playercommands.h"
 #include "scrollbarevents.h"
 #include "shape.h"
+#include "slideraccessible.h"
+#include "spokenvalues.h"
 #include "version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cmath>
 
 namespace kovra {
 
@@ -184,7 +188,8 @@ QScrollBar *newVolumeBar(QWidget *face) {
 
 QPushButton *newPositionKnob(QWidget *face) {
     // The knob shows nothing but its face colour (the Button role, which
-    // skins restyle); disabled, so it takes no clicks or focus.
+    // skins restyle); mouse presses go through it to the face (KnobSeek),
+    // and Tab reaches it, where the arrows seek.
     auto *knobButton = new QPushButton(face);
     knobButton->setObjectName(QStringLiteral("positionKnob"));
     knobButton->setGeometry(98, 128, 8, 18);
@@ -193,7 +198,7 @@ QPushButton *newPositionKnob(QWidget *face) {
     QPalette knob = knobButton->palette();
     knob.setColor(QPalette::Button, QColor::fromRgb(Colors::rgbFromColor(0x0000FFFF)));
     knobButton->setPalette(knob);
-    knobButton->setEnabled(false);
+    knobButton->setFocusPolicy(Qt::TabFocus);
     return knobButton;
 }
 
@@ -264,6 +269,34 @@ void PlayerFace::onVolumeEvent(QObject *context, const std::function<void()> &ha
         QObject::connect(barEvents, event, context, handler);
     QObject::connect(volumeBar, &QScrollBar::valueChanged, context, handler);
     QObject::connect(volumeBar, &QScrollBar::sliderMoved, context, handler);
+}
+
+void PlayerFace::describeSliders(const KnobValue &knob) const {
+    QScrollBar *bar = volumeBar;
+    SliderAccessible::describe(
+        bar, {QStringLiteral("Volume"), [bar] { return double(bar->value()); },
+              [bar] { return double(bar->minimum()); }, [bar] { return double(bar->maximum()); }, 1,
+              [bar](double value) { bar->setValue(int(std::lround(value))); },
+              [bar] { return SpokenValues::volume(bar->value()); }});
+    QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                     [bar] { SliderAccessible::changed(bar); });
+    SliderAccessible::describe(
+        positionKnob,
+        {QStringLiteral("Position"), [knob] { return knob.position().value_or(0); },
+         [] { return 0.0; }, [knob] { return knob.duration().value_or(0); }, KnobSeek::KeyStep,
+         knob.seek, [knob] { return SpokenValues::position(knob.position(), knob.duration()); }});
+}
+
+void PlayerFace::orderTabs() const {
+    // Tab walks the face as it reads: the title tab, the left column, the
+    // volume and the knob, the labels at the foot. The volume bar holds the
+    // focus at first, where every key of the window works.
+    const QList<QWidget *> order{minimiseLabel, aboutLabel, exitLabel,    versionLabel,  openLabel,
+                                 playLabel,     stopLabel,  pauseLabel,   resumeLabel,   loopLabel,
+                                 tagsLabel,     volumeBar,  positionKnob, playlistLabel, skinLabel};
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    volumeBar->setFocus();
 }
 
 void PlayerFace::connectCommands(PlayerCommands &commands) const {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -38,6 +39,16 @@ struct PlayerFace {
     // Every event of the volume bar (change, scroll, focus, keys, drags)
     // runs the handler.
     void onVolumeEvent(QObject *context, const std::function<void()> &handler) const;
+    // The volume bar and the knob as sliders a screen reader speaks; the
+    // knob's value is the song's position, and setting it seeks.
+    struct KnobValue {
+        std::function<std::optional<double>()> position;
+        std::function<std::optional<double>()> duration;
+        std::function<void(double)> seek;
+    };
+    void describeSliders(const KnobValue &knob) const;
+    // The order Tab walks the parts in; the volume bar takes the focus.
+    void orderTabs() const;
 
     PictureBox *face = nullptr;
     QLabel *titleLabel = nullptr; // "Kovra"

@@ -11,8 +11,11 @@
 #include "playerwindowcommands.h"
 #include "playlisteditor.h"
 #include "regionfrompicture.h"
+#include "shownchildrenaccessible.h"
 #include "skinloader.h"
+#include "slideraccessible.h"
 #include "songinfocache.h"
+#include "spokenvalues.h"
 #include "tagwindow.h"
 #include "version.h"
 #include "windowshape.h"
@@ -42,7 +45,7 @@ const QString kAboutTitle = QStringLiteral("About & Stuff");
 const QString kAboutText = QStringLiteral(
     "Kovra: a small skinnable audio player, version " KOVRA_VERSION ", made with Qt and "
     "GStreamer.\r\n\r\nGreetings to everyone who still draws their own skins!");
-constexpr qint32 kLoopForever = 9999999;
+constexpr qint32 kLoopForever = PlayCount::Forever;
 
 } // namespace
 
@@ -62,11 +65,14 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     PlayerWindowCommands::add(*this, *m_commands);
     connectParts();
-    m_knobSeek = new KnobSeek({m_face.face, m_face.positionKnob, m_face.knobTrack},
-                              {[this] { return m_mediaPlayer->canSeek(); },
-                               [this] { return m_mediaPlayer->duration(); },
-                               [this](double seconds) { seekTo(seconds); }},
-                              this);
+    m_knobSeek = new KnobSeek(
+        {m_face.face, m_face.positionKnob, m_face.knobTrack},
+        {[this] { return m_mediaPlayer->canSeek(); }, [this] { return m_mediaPlayer->duration(); },
+         [this](double seconds) { seekTo(seconds); }, [this] { return m_mediaPlayer->position(); }},
+        this);
+    m_face.orderTabs();
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     // The picture box already holds its picture at its own size; the
     // window takes that size and the picture's outline.
     resize(m_face.face->size());
@@ -75,13 +81,24 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     startTimers();
 }
 
-PlayerWindow::~PlayerWindow() = default;
+PlayerWindow::~PlayerWindow() {
+    // The bar's focus events send the volume: let go of the focus while the
+    // media player is still there, not as the window closes after it.
+    m_face.volumeBar->clearFocus();
+}
 
 void PlayerWindow::connectParts() {
     m_face.connectCommands(*m_commands);
 
     m_face.onVolumeEvent(this, [this] { onVolumeEvent(); });
     connect(m_face.volumeBar, &QScrollBar::valueChanged, this, &PlayerWindow::volumeChanged);
+    m_face.describeSliders({[this] { return m_mediaPlayer->position(); },
+                            [this] { return m_mediaPlayer->duration(); },
+                            [this](double seconds) { seekTo(seconds); }});
+    // The knob follows the song at every tick; a screen reader hears of it
+    // when it is moved, not forty times a second.
+    connect(this, &PlayerWindow::seeked, this,
+            [this] { SliderAccessible::changed(m_face.positionKnob); });
 }
 
 void PlayerWindow::startTimers() {
@@ -109,7 +126,7 @@ void PlayerWindow::setSkinPicture(const QImage &picture) {
 }
 
 void PlayerWindow::applyRegion() {
-    WindowShape::apply(this, RegionFromPicture(m_face.face->picture()));
+    WindowShape::apply(this, OutlineOfPicture(m_face.face->picture()));
     update();
 }
 
@@ -156,9 +173,10 @@ void PlayerWindow::startPlayback() {
 
 void PlayerWindow::openFile(const QString &path) {
     m_openDialog->setFileName(path);
-    if (!m_mediaPlayer->setFileName(m_openDialog->FileName()))
-        return;
-    startPlayback();
+    m_mediaPlayer->setFileName(m_openDialog->FileName(), [this](bool opened) {
+        if (opened)
+            startPlayback();
+    });
 }
 
 void PlayerWindow::open() {
@@ -166,9 +184,10 @@ void PlayerWindow::open() {
     if (!m_openDialog->ShowOpen())
         return;
     // A cancelled dialog keeps its old name, which is handed over again.
-    if (!m_mediaPlayer->setFileName(m_openDialog->FileName()))
-        return;
-    startPlayback();
+    m_mediaPlayer->setFileName(m_openDialog->FileName(), [this](bool opened) {
+        if (opened)
+            startPlayback();
+    });
 }
 
 void PlayerWindow::play() {
@@ -184,9 +203,10 @@ void PlayerWindow::pause() {
 }
 
 void PlayerWindow::stop() {
-    if (!m_mediaPlayer->stop())
-        return;
-    m_mediaPlayer->setPosition(0.0);
+    m_mediaPlayer->stop([this](bool stopped) {
+        if (stopped)
+            m_mediaPlayer->setPosition(0.0);
+    });
 }
 
 void PlayerWindow::toggleLoop() {
@@ -214,9 +234,11 @@ bool PlayerWindow::seekTo(double seconds) {
     const std::optional<double> duration = m_mediaPlayer->duration();
     if (!duration || !(*duration > 0))
         return false;
-    if (!m_mediaPlayer->setPosition(std::clamp(seconds, 0.0, *duration)))
-        return false;
-    emit seeked();
+    // The knob and the desktop hear of the seek once it is carried out.
+    m_mediaPlayer->setPosition(std::clamp(seconds, 0.0, *duration), [this](bool sought) {
+        if (sought)
+            emit seeked();
+    });
     return true;
 }
 
@@ -228,18 +250,29 @@ void PlayerWindow::previousEntry() {
     stepEntry(&MediaPlayer::previous);
 }
 
-void PlayerWindow::stepEntry(bool (MediaPlayer::*step)()) {
-    const bool playing = m_mediaPlayer->playState() == MediaPlayer::Playing;
-    if (!((*m_mediaPlayer).*step)())
-        return;
-    if (playing)
-        startPlayback();
+void PlayerWindow::stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome)) {
+    const bool playing = m_mediaPlayer->playState() == PlayState::Playing;
+    ((*m_mediaPlayer).*step)([this, playing](bool stepped) {
+        if (stepped && playing)
+            startPlayback();
+    });
 }
 
 QMenu *PlayerWindow::contextMenu() {
     QMenu *menu = m_commands->createMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
+}
+
+void PlayerWindow::keyPressEvent(QKeyEvent *event) {
+    // Escape leaves a control for the volume bar, where the window's keys
+    // all work again.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_face.volumeBar->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PlayerWindow::contextMenuEvent(QContextMenuEvent *event) {
@@ -293,8 +326,10 @@ CurrentSongTags &PlayerWindow::tags() {
 }
 
 PlaylistEditor *PlayerWindow::playlistEditor(bool create) {
-    if (!m_playlistEditor && create)
+    if (!m_playlistEditor && create) {
         m_playlistEditor = new PlaylistEditor(m_bindings, this);
+        connect(m_playlistEditor, &PlaylistEditor::entryChosen, this, &PlayerWindow::openFile);
+    }
     return m_playlistEditor;
 }
 
@@ -345,16 +380,25 @@ void PlayerWindow::onStatusTick() {
         if (QToolTip::isVisible() && underMouse())
             QToolTip::showText(QCursor::pos(), html, this);
     }
-    const std::optional<qint32> state = m_mediaPlayer->playState();
+    const std::optional<PlayState> state = m_mediaPlayer->playState();
     if (!state)
         return; // no state to show: everything stays as it is
     const auto status = PlaybackMonitor::status(
-        *state, currentFile(),
+        qint32(*state), currentFile(),
         {m_songTag.artist, m_songTag.title, m_songTag.year, tags().hasId3v1Tag()}, songInfo());
     if (!status)
         return;
+    // The knob tells a screen reader where the song is at each change of
+    // state, not at every tick.
+    const bool changed = m_face.statusLabel->text() != status->text;
     m_face.statusLabel->setText(status->text);
+    if (changed)
+        SliderAccessible::changed(m_face.positionKnob);
     setWindowTitle(status->caption);
+    // The caption is not shown (no title bar): a screen reader gets the
+    // song it names as the window's description.
+    if (accessibleDescription() != status->caption)
+        setAccessibleDescription(status->caption);
 }
 
 void PlayerWindow::onTagTick() {

@@ -142,6 +142,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -152,7 +153,7 @@ private:
     // sends its volume.
     void onVolumeEvent();
     void startPlayback();
-    void stepEntry(bool (MediaPlayer::*step)());
+    void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
     CurrentSongTags &tags();
 
     Bindings &m_bindings;

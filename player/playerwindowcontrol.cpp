@@ -18,10 +18,11 @@ PlayerWindowControl::~PlayerWindowControl() {
 }
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
-    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
+    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer(),
+            &m_form.mediaPlayer()};
 }
 
-std::optional<qint32> PlayerWindowControl::playState() {
+std::optional<PlayState> PlayerWindowControl::playState() {
     return m_form.mediaPlayer().playState();
 }
 

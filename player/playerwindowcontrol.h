@@ -23,7 +23,7 @@ public:
     // displays it describes and the status tick.
     PlayerDesktop::Window desktopWindow() const;
 
-    std::optional<qint32> playState() override;
+    std::optional<PlayState> playState() override;
     Track track() override;
     QString playlistEntry() override;
     std::optional<double> position() override;

@@ -12,10 +12,12 @@
 #include "playlisttext.h"
 #include "regularfile.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "songinforeader.h"
 #include "textfield.h"
 #include "twips.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -87,6 +89,17 @@ PlaylistEditor::PlaylistEditor(Bindings &bindings, QWidget *parent)
     m_selectedLine->setObjectName(QStringLiteral("selectedLine"));
     m_selectedLine->setGeometry(Twips::rect(2040, 1320, 1335, 285));
     m_selectedLine->hide();
+
+    m_songList->setAccessibleName(QStringLiteral("Playlist"));
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
+    m_songList->installEventFilter(this);
+    // Tab walks the window as it reads: the caption's labels, the list, the
+    // labels under it.
+    const QList<QWidget *> order{m_minimiseLabel, m_closeLabel, m_songList,     m_newLabel,
+                                 m_loadLabel,     m_saveLabel,  m_addSongLabel, m_removeSongLabel};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_newLabel, &ClickLabel::clicked, this, &PlaylistEditor::newPlaylist);
     connect(m_loadLabel, &ClickLabel::clicked, this, &PlaylistEditor::load);
@@ -214,8 +227,15 @@ void PlaylistEditor::addSongFile(const QString &path) {
             return;
         title = info.Title();
     }
-    if (!m_songMeter->setFileName(path))
-        return;
+    // The length is read once the file has opened; songs added one after
+    // the other come in the order they were given.
+    m_songMeter->setFileName(path, [this, path, title](bool opened) {
+        if (opened)
+            appendSong(path, title);
+    });
+}
+
+void PlaylistEditor::appendSong(const QString &path, QString title) {
     const std::optional<double> length = m_songMeter->duration();
     if (!length)
         return;
@@ -242,6 +262,47 @@ void PlaylistEditor::removeSong() {
     m_songList->setCurrentRow(-1);
     for (int i = 0; i < rows->second; ++i)
         delete m_songList->takeItem(rows->first);
+}
+
+bool PlaylistEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_songList || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        removeSong();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        chooseEntry();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlaylistEditor::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The song of the current line: the line itself, or the file after an
+// information line.
+void PlaylistEditor::chooseEntry() {
+    const QStringList all = lines();
+    const int row = m_songList->currentRow();
+    const auto rows = PlaylistText::songRows(all, row);
+    if (!rows)
+        return;
+    const int file = all.at(row).startsWith(u'#') ? row + 1 : row;
+    if (file < rows->first + rows->second && !all.at(file).startsWith(u'#'))
+        emit entryChosen(all.at(file));
 }
 
 void PlaylistEditor::closeWindow() {

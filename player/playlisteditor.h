@@ -21,7 +21,8 @@ class Shape;
 // The playlist editor: builds an extended M3U playlist one song at a time in
 // its list, loads a playlist file into the list and saves the list. The list
 // is the playlist, line for line as in the file. "X" closes and deletes the
-// window; the player window makes a new one on the next use.
+// window, as Escape does; the player window makes a new one on the next
+// use. In the list, Delete is "Rem Song" and Return plays the entry.
 class PlaylistEditor : public QWidget, public SkinnedWindow {
     Q_OBJECT
 public:
@@ -43,12 +44,22 @@ public slots:
     void closeWindow(); // "X"
     void minimise();    // "_"
 
+signals:
+    // Return on a song's line in the list: that song's file, to be played.
+    void entryChosen(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void chooseEntry();
     void replaceLines(const QStringList &lines);
     void appendLine(const QString &line);
     bool readyForSongs();
     void addSongFile(const QString &path);
     QString richTitle(const QString &path);
+    void appendSong(const QString &path, QString title);
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_songMeter;       // measures the songs' lengths

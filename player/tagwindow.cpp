@@ -7,10 +7,12 @@
 #include "messagebox.h"
 #include "mp3tagreader.h"
 #include "shape.h"
+#include "shownchildrenaccessible.h"
 #include "textfield.h"
 #include "twips.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace kovra {
@@ -86,7 +88,21 @@ TagWindow::TagWindow(std::function<QString()> currentFile, MessageBox &messages,
                                1680, 1095, 255);
     m_commentBox = box(this, "commentBox", 1080, 1680, 2295, 285);
 
+    // Each box is named by the caption before it; Tab walks the window as
+    // it reads.
+    m_titleCaption->setBuddy(m_titleBox);
+    m_artistCaption->setBuddy(m_artistBox);
+    m_albumCaption->setBuddy(m_albumBox);
+    m_yearCaption->setBuddy(m_yearBox);
+    m_commentCaption->setBuddy(m_commentBox);
+    const QList<QWidget *> order{m_minimiseLabel, m_closeLabel, m_titleBox,
+                                 m_saveLabel,     m_loadLabel,  m_artistBox,
+                                 m_albumBox,      m_yearBox,    m_commentBox};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(m_loadLabel, &ClickLabel::clicked, this, &TagWindow::load);
+    // Screen readers see the shown controls only, not the hidden members.
+    ShownChildrenAccessible::install(this);
     connect(m_saveLabel, &ClickLabel::clicked, this, &TagWindow::save);
     connect(m_closeLabel, &ClickLabel::clicked, this, &TagWindow::closeWindow);
     connect(m_minimiseLabel, &ClickLabel::clicked, this, &TagWindow::minimise);
@@ -144,6 +160,16 @@ void TagWindow::load() {
     setBoxes({reader.Title(), reader.Artist(), reader.Album(), reader.Year(), reader.Comment()});
     if (!read)
         m_messages.show(QStringLiteral("Could not read the tag of %1: %2").arg(file, error));
+}
+
+void TagWindow::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the window as its "X" does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TagWindow::closeWindow() {

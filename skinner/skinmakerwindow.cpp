@@ -7,6 +7,8 @@
 #include "skinpicturekinds.h"
 #include "statefield.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -103,6 +105,20 @@ SkinMakerWindow::SkinMakerWindow(DialogBindings &bindings, QWidget *parent)
 }
 
 SkinMakerWindow::~SkinMakerWindow() = default;
+
+void SkinMakerWindow::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button &&
+        button->window() == this && button->isEnabled()) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 QPushButton *SkinMakerWindow::addButton(const QString &name, const QString &caption, int leftTwips,
                                         int topTwips, bool enabled) {

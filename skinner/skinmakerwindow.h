@@ -5,6 +5,7 @@
 
 class DialogBindings;
 class CommonDialog;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -30,6 +31,10 @@ public:
     void compile();        // Compile
     void saveAs();         // Save As
     void updatePreview();  // preview
+
+protected:
+    // Return runs the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPushButton *addButton(const QString &name, const QString &caption, int leftTwips, int topTwips,

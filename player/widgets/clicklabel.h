@@ -7,6 +7,8 @@ namespace kovra {
 // A label that serves as a button: transparent, so the skin shows through,
 // and clicked() on a left-button press and release inside it. Screen
 // readers see it as a button named by its caption (ClickLabelAccessible).
+// Tab reaches it; while it has the focus a dotted frame in its own text
+// colour (the skin's) marks it, and Space or Return runs it.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressed = false;

@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "regionfrompicture.h"
+
 #include <QPainter>
 
 namespace kovra {
@@ -9,7 +11,9 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 void PictureBox::setPicture(const QImage &picture) {
     m_picture = picture;
     m_face = picture.convertToFormat(QImage::Format_ARGB32);
-    if (!m_face.isNull()) {
+    // A picture with transparency of its own shows it, soft edges included;
+    // others lose their key colour.
+    if (!m_face.isNull() && !OutlineFromAlpha(m_face)) {
         const QRgb key = m_face.pixel(0, 0);
         for (int y = 0; y < m_face.height(); ++y) {
             QRgb *row = reinterpret_cast<QRgb *>(m_face.scanLine(y));

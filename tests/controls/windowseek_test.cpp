@@ -148,17 +148,17 @@ TEST_F(WindowSeek, NextAndPreviousStopAtTheEndsAndSkipWhatCannotPlay) {
     struct Case {
         int from;
         bool next;
-        qint32 state;
+        PlayState state;
         int to;
         QStringList calls;
     } cases[] = {
-        {0, true, MediaPlayer::Playing, 2, {"next(2)", "play()"}},
-        {0, true, MediaPlayer::Paused, 2, {"next(2)"}},
-        {2, true, MediaPlayer::Stopped, 3, {"next(3)"}},
-        {3, true, MediaPlayer::Playing, 3, {"next()"}},
-        {3, false, MediaPlayer::Playing, 2, {"previous(2)", "play()"}},
-        {2, false, MediaPlayer::Playing, 0, {"previous(0)", "play()"}},
-        {0, false, MediaPlayer::Playing, 0, {"previous()"}},
+        {0, true, PlayState::Playing, 2, {"next(2)", "play()"}},
+        {0, true, PlayState::Paused, 2, {"next(2)"}},
+        {2, true, PlayState::Stopped, 3, {"next(3)"}},
+        {3, true, PlayState::Playing, 3, {"next()"}},
+        {3, false, PlayState::Playing, 2, {"previous(2)", "play()"}},
+        {2, false, PlayState::Playing, 0, {"previous(0)", "play()"}},
+        {0, false, PlayState::Playing, 0, {"previous()"}},
     };
     for (const Case &c : cases) {
         player->entry = c.from;
@@ -171,6 +171,6 @@ TEST_F(WindowSeek, NextAndPreviousStopAtTheEndsAndSkipWhatCannotPlay) {
         EXPECT_EQ(player->entry, c.to) << c.from << (c.next ? " next" : " previous");
         EXPECT_EQ(player->calls, c.calls) << c.from << (c.next ? " next" : " previous");
     }
-    const bool playing = player->playState == MediaPlayer::Playing;
+    const bool playing = player->playState == PlayState::Playing;
     EXPECT_TRUE(playing) << "a step that found nothing leaves playback alone";
 }

@@ -73,7 +73,7 @@ protected:
     // in a playlist's middle entry, so that Next and Previous both apply.
     void prepare() {
         FakeMediaPlayer::State &player = fake.player("mediaPlayer");
-        player.playState = GetParam().playing ? MediaPlayer::Playing : MediaPlayer::Stopped;
+        player.playState = GetParam().playing ? PlayState::Playing : PlayState::Stopped;
         player.entries = {true, true, true};
         player.entry = 1;
     }

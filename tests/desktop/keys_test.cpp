@@ -27,24 +27,24 @@ struct KeysFixture : ::testing::Test {
 TEST_F(KeysFixture, EachKeyRunsItsCommand) {
     struct Case {
         int key;
-        qint32 playState;
+        PlayState playState;
         const char *command;
     } cases[] = {
-        {Qt::Key_Space, MediaPlayer::Playing, "pause"},
-        {Qt::Key_Space, MediaPlayer::Paused, "play"}, // play goes on
-        {Qt::Key_Space, MediaPlayer::Stopped, "play"},
-        {Qt::Key_Space, MediaPlayer::NoFile, "play"},
-        {Qt::Key_S, MediaPlayer::Playing, "stop"},
-        {Qt::Key_O, MediaPlayer::NoFile, "open"},
-        {Qt::Key_L, MediaPlayer::Playing, "loop"},
-        {Qt::Key_Left, MediaPlayer::Playing, "volume -1"},
-        {Qt::Key_Right, MediaPlayer::Playing, "volume 1"},
+        {Qt::Key_Space, PlayState::Playing, "pause"},
+        {Qt::Key_Space, PlayState::Paused, "play"}, // play goes on
+        {Qt::Key_Space, PlayState::Stopped, "play"},
+        {Qt::Key_Space, PlayState::NoFile, "play"},
+        {Qt::Key_S, PlayState::Playing, "stop"},
+        {Qt::Key_O, PlayState::NoFile, "open"},
+        {Qt::Key_L, PlayState::Playing, "loop"},
+        {Qt::Key_Left, PlayState::Playing, "volume -1"},
+        {Qt::Key_Right, PlayState::Playing, "volume 1"},
     };
     for (const Case &c : cases) {
         control.calls.clear();
         control.state = c.playState;
         EXPECT_TRUE(press(c.key)) << c.key;
-        EXPECT_EQ(control.calls, QStringList{c.command}) << c.key << " in state " << c.playState;
+        EXPECT_EQ(control.calls, QStringList{c.command}) << c.key << " in state " << qint32(c.playState);
     }
 }
 

@@ -1,6 +1,7 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
 #include "fakemediacontrol.h"
+#include "fakemediaplayer.h"
 #include "localname.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
@@ -27,19 +28,19 @@ QString trackId(const QVariantMap &metadata) {
 
 TEST(MprisStatus, FollowsThePlayStateAndKeepsItForOthers) {
     struct Case {
-        std::optional<qint32> state;
+        std::optional<PlayState> state;
         std::optional<QString> status;
     } cases[] = {
-        {MediaPlayer::Playing, QString("Playing")},
-        {MediaPlayer::Paused, QString("Paused")},
-        {MediaPlayer::Stopped, QString("Stopped")},
-        {MediaPlayer::NoFile, QString("Stopped")},
-        {MediaPlayer::Opening, std::nullopt},
-        {7, std::nullopt},
+        {PlayState::Playing, QString("Playing")},
+        {PlayState::Paused, QString("Paused")},
+        {PlayState::Stopped, QString("Stopped")},
+        {PlayState::NoFile, QString("Stopped")},
+        {PlayState::Opening, std::nullopt},
+        {PlayState(7), std::nullopt},
         {std::nullopt, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? *c.state : -1);
+        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? qint32(*c.state) : -1);
 }
 
 TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
@@ -53,12 +54,12 @@ TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
     EXPECT_TRUE(player->refresh().isEmpty()) << "nothing changed, nothing to say";
     EXPECT_EQ(spy.count(), 1);
 
-    control.state = MediaPlayer::Playing;
+    control.state = PlayState::Playing;
     EXPECT_EQ(player->refresh().keys(), QStringList{"PlaybackStatus"});
     EXPECT_EQ(player->playbackStatus(), "Playing");
 
     // Opening names no status: the last one stands.
-    control.state = MediaPlayer::Opening;
+    control.state = PlayState::Opening;
     EXPECT_TRUE(player->refresh().isEmpty());
     EXPECT_EQ(player->playbackStatus(), "Playing");
 
@@ -96,17 +97,17 @@ TEST_F(MprisFixture, MetadataNamesTheCurrentFileFromTheTagFields) {
 
 TEST_F(MprisFixture, CommandsRunTheLabelHandlers) {
     struct Case {
-        std::optional<qint32> state;
+        std::optional<PlayState> state;
         std::function<void(MprisPlayer &)> method;
         QString call;
     } cases[] = {
-        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.Play(); }, "play"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Pause(); }, "pause"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.Stop(); }, "stop"},
-        {MediaPlayer::Playing, [](MprisPlayer &p) { p.PlayPause(); }, "pause"},
-        {MediaPlayer::Paused, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
-        {MediaPlayer::Stopped, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
-        {MediaPlayer::NoFile, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::Stopped, [](MprisPlayer &p) { p.Play(); }, "play"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.Pause(); }, "pause"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.Stop(); }, "stop"},
+        {PlayState::Playing, [](MprisPlayer &p) { p.PlayPause(); }, "pause"},
+        {PlayState::Paused, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::Stopped, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
+        {PlayState::NoFile, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
         {std::nullopt, [](MprisPlayer &p) { p.PlayPause(); }, "play"},
     };
     for (const Case &c : cases) {
@@ -308,3 +309,29 @@ TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
     player->SetPosition(QDBusObjectPath(trackId(first)), 1000000);
     EXPECT_TRUE(control.calls.isEmpty()) << "the first entry's id is stale now";
 }
+
+namespace {
+
+// The bus hears of a new state, entry or seekability as the player tells
+// of it, with no tick in between.
+TEST_F(MprisFixture, ThePlayersChangesArePushedAsTheyHappen) {
+    auto state = std::make_shared<FakeMediaPlayer::State>();
+    FakeMediaPlayer media(state);
+    player->refresh();
+    player->follow(&media);
+    QSignalSpy spy(player, &MprisPlayer::propertiesChanged);
+    control.state = PlayState::Playing;
+    emit media.stateChanged(PlayState::Playing);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.last().first().toMap().value("PlaybackStatus").toString(), "Playing");
+    control.current.file = "/music/a.mp3";
+    emit media.entryChanged("/music/a.mp3");
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_TRUE(spy.last().first().toMap().contains("Metadata"));
+    control.seekable = true;
+    emit media.seekableChanged(true);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.last().first().toMap().keys(), QStringList{"CanSeek"});
+}
+
+} // namespace

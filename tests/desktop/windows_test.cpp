@@ -116,7 +116,7 @@ TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     key(Qt::Key_Space);
     EXPECT_EQ(mediaPlayer.calls.filter("play()").size(), 1)
         << mediaPlayer.calls.join(' ').toStdString();
-    mediaPlayer.playState = MediaPlayer::Playing;
+    mediaPlayer.playState = PlayState::Playing;
     mediaPlayer.calls.clear();
     key(Qt::Key_Space);
     EXPECT_TRUE(mediaPlayer.calls.contains("pause()")) << mediaPlayer.calls.join(' ').toStdString();
@@ -210,7 +210,7 @@ TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
     mediaPlayer.calls.clear();
     QObject owner;
     MprisPlayer mpris(renamed, &owner);
-    mediaPlayer.playState = MediaPlayer::Playing;
+    mediaPlayer.playState = PlayState::Playing;
     mpris.PlayPause();
     mpris.Stop();
     EXPECT_EQ(mediaPlayer.calls, (QStringList{"pause()", "stop()", "setPosition(0)"}));

@@ -1,6 +1,7 @@
 // Failures reported to the caller, cheap construction, and no leaks of
 // threads or descriptors across many opens.
-#include "gstmediaplayer.h"
+#include "teardownworker.h"
+#include "waitingplayer.h"
 #include "logcapture.h"
 #include "mediafixtures.h"
 
@@ -25,10 +26,10 @@ TEST(GstFailure, NothingWorksWithoutAFileButVolumeAndPlayCount) {
     // earlier case has already started GStreamer.
     if (gst_is_initialized())
         GTEST_SKIP() << "GStreamer already running in this process";
-    GstMediaPlayer player;
+    WaitingPlayer player;
     EXPECT_TRUE(player.setVolume(-500));
     EXPECT_TRUE(player.setPlayCount(9999999));
-    EXPECT_EQ(player.playState(), MediaPlayer::NoFile);
+    EXPECT_EQ(player.playState(), PlayState::NoFile);
     EXPECT_FALSE(player.play());
     EXPECT_FALSE(player.pause());
     EXPECT_FALSE(player.stop());
@@ -40,7 +41,7 @@ TEST(GstFailure, NothingWorksWithoutAFileButVolumeAndPlayCount) {
 }
 
 TEST(GstFailure, RejectsPlayCountsBelowOne) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     EXPECT_FALSE(player.setPlayCount(0));
     EXPECT_FALSE(player.setPlayCount(-1));
     EXPECT_TRUE(player.setPlayCount(1));
@@ -69,7 +70,7 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
         {"text.wav", QByteArray("RIFF this is not a wave file\n")},
         {"truncated.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16)},
     };
-    GstMediaPlayer player;
+    WaitingPlayer player;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
@@ -83,7 +84,7 @@ TEST(GstFailure, UnplayableFilesFailQuicklyAndCloseTheOldOne) {
         clock.start();
         EXPECT_FALSE(player.setFileName(path));
         EXPECT_LT(clock.elapsed(), 3000);
-        EXPECT_EQ(player.playState(), MediaPlayer::NoFile);
+        EXPECT_EQ(player.playState(), PlayState::NoFile);
         EXPECT_FALSE(player.play());
         EXPECT_FALSE(player.duration().has_value());
     }
@@ -104,7 +105,7 @@ TEST(GstFailure, ErrorsAreLoggedWithTheirFile) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RIFF this is not a wave file\n");
     file.close();
-    GstMediaPlayer player;
+    WaitingPlayer player;
     const LogCapture log;
     EXPECT_FALSE(player.setFileName(path));
     const QList<LogCapture::Entry> logged = log.of("kovra.playback");
@@ -127,8 +128,8 @@ constexpr int kOpens = 200;
 TEST(GstResources, ManyOpensKeepThreadsAndDescriptorsFlat) {
     const QString files[] = {mediaFile("tone-1s.wav"), mediaFile("tone-1s-cbr.mp3"),
                              mediaFile("tone-3s.au"), mediaFile("melody-3s.mid")};
-    GstMediaPlayer player;
-    GstMediaPlayer measurer; // a second instance, as the playlist editor has
+    WaitingPlayer player;
+    WaitingPlayer measurer; // a second instance, as the playlist editor has
     auto openRound = [&](int i) {
         const QString &file = files[i % 4];
         ASSERT_TRUE(player.setFileName(file));
@@ -157,18 +158,21 @@ TEST(GstResources, ManyOpensKeepThreadsAndDescriptorsFlat) {
 // Players made and dropped one after another leave nothing behind.
 TEST(GstResources, DroppedPlayersLeaveNothingBehind) {
     auto useOne = [] {
-        GstMediaPlayer player;
+        WaitingPlayer player;
         ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
         ASSERT_TRUE(player.play());
         QThread::msleep(20);
     };
+    // Players are finished on a worker once dropped.
     for (int i = 0; i < 5; ++i)
         useOne();
+    ASSERT_TRUE(TeardownWorker::waitIdle(10000));
     QThread::msleep(100);
     const qsizetype threads = entriesIn("/proc/self/task");
     const qsizetype descriptors = entriesIn("/proc/self/fd");
     for (int i = 0; i < 50; ++i)
         useOne();
+    ASSERT_TRUE(TeardownWorker::waitIdle(10000));
     QThread::msleep(100);
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
     EXPECT_LE(entriesIn("/proc/self/fd"), descriptors + 2);

@@ -1,6 +1,6 @@
 // What the player sends to its audio sink, measured by a test-only sink
 // that does not sync, so that each file plays through at once.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "mediafixtures.h"
 #include "probesink.h"
 
@@ -13,12 +13,12 @@ namespace {
 // Plays the file through to its end on a probe and returns what came out.
 ProbeSink::Stats playThrough(const QString &name, qint32 volume, qint32 playCount = 1) {
     ProbeSink probe;
-    GstMediaPlayer player([&probe] { return probe.create(); });
+    WaitingPlayer player([&probe] { return probe.create(); });
     EXPECT_TRUE(player.setVolume(volume)); // before any file: remembered
     EXPECT_TRUE(player.setPlayCount(playCount));
     EXPECT_TRUE(player.setFileName(mediaFile(name)));
     EXPECT_TRUE(player.play());
-    EXPECT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    EXPECT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 10000, 5));
     return probe.stats();
 }
 
@@ -37,11 +37,11 @@ TEST(GstOutput, VolumeIsHundredthsOfADecibel) {
 TEST(GstOutput, VolumeChangesWhileOpen) {
     // What was decoded for the preroll before the change keeps its gain.
     ProbeSink probe(200 * GST_MSECOND);
-    GstMediaPlayer player([&probe] { return probe.create(); });
+    WaitingPlayer player([&probe] { return probe.create(); });
     ASSERT_TRUE(player.setFileName(mediaFile("tone-3s.wav")));
     ASSERT_TRUE(player.setVolume(-1000));
     ASSERT_TRUE(player.play());
-    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 10000, 5));
     EXPECT_NEAR(probe.stats().rmsDb(), -15.05 - 10.0, 0.5);
 }
 
@@ -54,11 +54,11 @@ TEST(GstOutput, VolumeHoldsAcrossPlaylistEntries) {
     list.write((mediaFile("tone-1s.wav") + "\n" + mediaFile("tone-2s.wav") + "\n").toUtf8());
     list.close();
     ProbeSink probe;
-    GstMediaPlayer player([&probe] { return probe.create(); });
+    WaitingPlayer player([&probe] { return probe.create(); });
     ASSERT_TRUE(player.setVolume(-1000));
     ASSERT_TRUE(player.setFileName(list.fileName()));
     ASSERT_TRUE(player.play());
-    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 10000, 5));
     const ProbeSink::Stats stats = probe.stats();
     EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 2 * 1152.0);
     EXPECT_NEAR(stats.rmsDb(), -15.05 - 10.0, 0.5);

@@ -2,7 +2,7 @@
 // (a null output when the machine has no sound device), polled like the
 // windows poll it.
 #include "fixturename.h"
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "mediafixtures.h"
 
 #include <QDataStream>
@@ -23,30 +23,30 @@ struct Fixture {
 
 class GstPlayback : public ::testing::TestWithParam<Fixture> {};
 
-double positionOf(GstMediaPlayer &player) {
+double positionOf(WaitingPlayer &player) {
     return player.position().value_or(-1.0);
 }
 
 TEST_P(GstPlayback, OpensPlaysPausesResumesAndStops) {
     const Fixture fixture = GetParam();
-    GstMediaPlayer player;
+    WaitingPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
     // The length is there as soon as the file name is set.
     ASSERT_TRUE(player.duration().has_value());
     EXPECT_NEAR(*player.duration(), fixture.length, 0.05);
-    EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_NEAR(positionOf(player), 0.0, 0.01);
 
     QElapsedTimer clock;
     ASSERT_TRUE(player.play());
     clock.start();
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     QThread::msleep(700);
     // Real time: the position follows the wall clock.
     EXPECT_NEAR(positionOf(player), clock.elapsed() / 1000.0, 0.15);
 
     ASSERT_TRUE(player.pause());
-    EXPECT_EQ(player.playState(), MediaPlayer::Paused);
+    EXPECT_EQ(player.playState(), PlayState::Paused);
     const double paused = positionOf(player);
     EXPECT_GT(paused, 0.4);
     QThread::msleep(300);
@@ -54,14 +54,14 @@ TEST_P(GstPlayback, OpensPlaysPausesResumesAndStops) {
 
     ASSERT_TRUE(player.play());
     clock.restart();
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     QThread::msleep(400);
     EXPECT_NEAR(positionOf(player), paused + clock.elapsed() / 1000.0, 0.15);
 
     // Stop, then position 0, as the Stop command does.
     ASSERT_TRUE(player.stop());
     ASSERT_TRUE(player.setPosition(0.0));
-    EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_NEAR(positionOf(player), 0.0, 0.01);
     QThread::msleep(200);
     EXPECT_NEAR(positionOf(player), 0.0, 0.01);
@@ -77,19 +77,19 @@ TEST_P(GstPlayback, OpensPlaysPausesResumesAndStops) {
 // Plays out to the end: stopped at the start, ready to play again.
 TEST_P(GstPlayback, EndsStoppedAtTheStart) {
     const Fixture fixture = GetParam();
-    GstMediaPlayer player;
+    WaitingPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile(fixture.name)));
     ASSERT_TRUE(player.setPosition(fixture.length - 0.5));
     EXPECT_NEAR(positionOf(player), fixture.length - 0.5, 0.05);
     QElapsedTimer clock;
     ASSERT_TRUE(player.play());
     clock.start();
-    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 3000));
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 3000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 0.5, 0.25);
     EXPECT_NEAR(positionOf(player), 0.0, 0.01);
     EXPECT_NEAR(player.duration().value_or(-1), fixture.length, 0.05);
     ASSERT_TRUE(player.play());
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +113,7 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
     // tone-1s.wav; watched for 2.6 s.
     for (const Case c : {Case{1, 0, false}, Case{2, 1, false}, Case{9999999, 2, true}}) {
         SCOPED_TRACE(c.count);
-        GstMediaPlayer player;
+        WaitingPlayer player;
         ASSERT_TRUE(player.setPlayCount(c.count));
         ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
         QElapsedTimer clock;
@@ -125,7 +125,7 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
         while (clock.elapsed() < 2600) {
             QThread::msleep(35);
             const double now = positionOf(player);
-            const bool playing = player.playState() == MediaPlayer::Playing;
+            const bool playing = player.playState() == PlayState::Playing;
             if (playing && now >= 0 && now + 0.5 < last)
                 ++wraps;
             if (now >= 0)
@@ -134,7 +134,7 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
                 stoppedAt = clock.elapsed();
         }
         EXPECT_EQ(wraps, c.wraps);
-        EXPECT_EQ(player.playState(), c.stillPlaying ? MediaPlayer::Playing : MediaPlayer::Stopped);
+        EXPECT_EQ(player.playState(), c.stillPlaying ? PlayState::Playing : PlayState::Stopped);
         if (!c.stillPlaying) {
             EXPECT_NEAR(stoppedAt / 1000.0, c.count * 1.0, 0.2);
         }
@@ -142,13 +142,13 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
 }
 
 TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
-    GstMediaPlayer player;
+    WaitingPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
     ASSERT_TRUE(player.setPlayCount(2));
     QElapsedTimer clock;
     ASSERT_TRUE(player.play());
     clock.start();
-    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 4000));
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 4000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
 }
 
@@ -182,7 +182,7 @@ TEST(GstPlayCount, LoopingAFewSamplesDoesNotSpin) {
     file.close();
 
     std::atomic<int> starts{0};
-    GstMediaPlayer player([&starts] {
+    WaitingPlayer player([&starts] {
         GstElement *sink = gst_element_factory_make("fakesink", nullptr);
         g_object_set(sink, "sync", TRUE, nullptr);
         GstPad *pad = gst_element_get_static_pad(sink, "sink");
@@ -198,7 +198,7 @@ TEST(GstPlayCount, LoopingAFewSamplesDoesNotSpin) {
     const int before = starts;
     QThread::msleep(1000);
     const int inASecond = starts - before;
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     EXPECT_GT(inASecond, 0) << "not looping";
     // A few tens at most, where there were thousands.
     EXPECT_LT(inASecond, 100);
@@ -209,11 +209,11 @@ TEST(GstPosition, SeeksAndRejectsBadPositions) {
          {"tone-3s.wav", "tone-3s.au", "tone-3s-vbr-noxing.mp3", "tone-3s.mp2", "melody-3s.mid",
           "tone-3s.flac", "tone-3s.ogg", "tone-3s.opus", "tone-3s.m4a"}) {
         SCOPED_TRACE(name);
-        GstMediaPlayer player;
+        WaitingPlayer player;
         ASSERT_TRUE(player.setFileName(mediaFile(name)));
         ASSERT_TRUE(player.setPosition(2.0));
         EXPECT_NEAR(positionOf(player), 2.0, 0.05);
-        EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+        EXPECT_EQ(player.playState(), PlayState::Stopped);
         EXPECT_FALSE(player.setPosition(-1.0));
         EXPECT_FALSE(player.setPosition(std::nan("")));
         EXPECT_NEAR(positionOf(player), 2.0, 0.05);

@@ -1,6 +1,6 @@
 // .m3u playlists through the real player: entries play one after the
 // other, and position, length and state speak of the entry that plays.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "mediafixtures.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    GstMediaPlayer m_player;
+    WaitingPlayer m_player;
 };
 
 TEST_F(GstPlaylist, MissingFirstEntryPlaysTheSecond) {
@@ -69,7 +69,7 @@ TEST_F(GstPlaylist, ResolvesEntriesAndSkipsComments) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_player.setFileName(playlist(c.text)));
         EXPECT_NEAR(m_player.duration().value_or(-1), c.length, 0.05);
-        EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+        EXPECT_EQ(m_player.playState(), PlayState::Stopped);
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(GstPlaylist, FailsWithoutAnyPlayableEntry) {
                                    QByteArray("missing.wav\nnoise.mp3\nhttp://host/a.mp3\n")}) {
         SCOPED_TRACE(text.constData());
         EXPECT_FALSE(m_player.setFileName(playlist(text)));
-        EXPECT_EQ(m_player.playState(), MediaPlayer::NoFile);
+        EXPECT_EQ(m_player.playState(), PlayState::NoFile);
     }
     EXPECT_FALSE(m_player.setFileName(path("absent.m3u")));
 }
@@ -107,11 +107,11 @@ TEST_F(GstPlaylist, PlaysEntriesInTurnSkippingBadOnes) {
     clock.start();
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 2000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 1.0, 0.25);
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m_player.playState(), PlayState::Playing);
     QThread::msleep(500);
     EXPECT_NEAR(m_player.position().value_or(-1), clock.elapsed() / 1000.0 - 1.0, 0.25);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
-    ASSERT_TRUE(pollUntil([&] { return m_player.playState() == MediaPlayer::Stopped; }, 3000));
+    ASSERT_TRUE(pollUntil([&] { return m_player.playState() == PlayState::Stopped; }, 3000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
     EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
     EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.01);
@@ -135,7 +135,7 @@ TEST_F(GstPlaylist, TheNextEntryTakesOverWhenItIsHeard) {
     EXPECT_NEAR((clock.elapsed() - seekedAt) / 1000.0, 2.0, 0.25);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
     EXPECT_LT(m_player.position().value_or(-1), 0.3);
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m_player.playState(), PlayState::Playing);
 }
 
 // An undecodable entry handed over ahead is skipped once the entry before
@@ -149,7 +149,7 @@ TEST_F(GstPlaylist, ABadEntryHandedOverAheadIsSkippedAtTheEnd) {
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(9) < 2.5; }, 5000));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m_player.playState(), PlayState::Playing);
 }
 
 // Stop goes back to the first entry; play count repeats the whole list.
@@ -161,7 +161,7 @@ TEST_F(GstPlaylist, StopRewindsAndPlayCountRepeatsTheList) {
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 2000));
     ASSERT_TRUE(m_player.stop());
     EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(m_player.playState(), PlayState::Stopped);
 
     ASSERT_TRUE(m_player.setPlayCount(2));
     ASSERT_TRUE(m_player.setPosition(0.8));
@@ -172,7 +172,7 @@ TEST_F(GstPlaylist, StopRewindsAndPlayCountRepeatsTheList) {
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(0) > 1.5; }, 1000));
     ASSERT_TRUE(pollUntil([&] { return m_player.duration().value_or(9) < 1.5; }, 2500));
     EXPECT_NEAR(clock.elapsed() / 1000.0, 2.2, 0.25);
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m_player.playState(), PlayState::Playing);
 }
 
 } // namespace
@@ -191,7 +191,7 @@ TEST_F(GstPlaylist, StepsToTheNeighbouringPlayableEntryStoppedAtItsStart) {
     // Over the missing entry and the one that does not decode.
     ASSERT_TRUE(m_player.next());
     EXPECT_EQ(m_player.currentEntry(), path("two.wav"));
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(m_player.playState(), PlayState::Stopped);
     EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.05);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
     ASSERT_TRUE(m_player.next());
@@ -202,7 +202,7 @@ TEST_F(GstPlaylist, StepsToTheNeighbouringPlayableEntryStoppedAtItsStart) {
     QThread::msleep(200);
     EXPECT_FALSE(m_player.next());
     EXPECT_EQ(m_player.currentEntry(), path("three.wav"));
-    EXPECT_EQ(m_player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m_player.playState(), PlayState::Playing);
     EXPECT_GT(m_player.position().value_or(-1), 0.1);
     ASSERT_TRUE(m_player.previous());
     EXPECT_EQ(m_player.currentEntry(), path("two.wav"));
@@ -223,7 +223,40 @@ TEST_F(GstPlaylist, SeeksWithinEveryKindThatSeeks) {
         ASSERT_TRUE(m_player.setPosition(2.0));
         EXPECT_NEAR(m_player.position().value_or(-1), 2.0, 0.05);
     }
-    GstMediaPlayer closed;
+    WaitingPlayer closed;
     EXPECT_FALSE(closed.canSeek());
     EXPECT_EQ(closed.currentEntry(), QString());
 }
+
+namespace {
+
+// An entry that turns undecodable while the one before it plays (it was
+// overwritten) is skipped, and the entry after it plays: the broken
+// entry's failure is not taken for that entry's. A few rounds, since the
+// broken entry's late errors come at varying times.
+TEST_F(GstPlaylist, AnEntryBrokenWhileTheOneBeforePlaysIsSkipped) {
+    copy("tone-3s.wav", "a.wav");
+    copy("tone-2s.wav", "c.wav");
+    QFile noise(mediaFile("random.bin"));
+    ASSERT_TRUE(noise.open(QIODevice::ReadOnly));
+    const QByteArray random = noise.readAll();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QElapsedTimer clock;
+        QFile::remove(path("b.wav"));
+        copy("tone-1s.wav", "b.wav");
+        ASSERT_NO_FATAL_FAILURE(playList("a.wav\nb.wav\nc.wav\n", clock));
+        ASSERT_TRUE(pollUntil([&] { return m_player.position().value_or(0) > 1.5; }, 4000));
+        QFile broken(path("b.wav"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(random);
+        broken.close();
+        ASSERT_TRUE(pollUntil(
+            [&] { return std::abs(m_player.duration().value_or(0) - 2.0) < 0.05; }, 6000))
+            << "the entry after the broken one never played";
+        EXPECT_EQ(m_player.playState(), PlayState::Playing);
+        ASSERT_TRUE(m_player.stop());
+    }
+}
+
+} // namespace

@@ -2,9 +2,10 @@
 // (its preroll and length scan) happens beside the loop, never inside one
 // of its getter calls, and a file whose decoder never prerolls is given up
 // without taking the loop or the player with it.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "mediafixtures.h"
 #include "mpeglength.h"
+#include "pollingloop.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,38 +24,6 @@ const QByteArray SpinningMidi("MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\2\0\364", 24
 bool admitAll(const QString &) {
     return true;
 }
-
-// Runs an event loop that polls the player as the window's timers do, until
-// `done` holds or `timeoutMs` passes. Records the longest gap between two
-// polls; `onTick` runs on every poll.
-struct PollingLoop {
-    qint64 longestGapMs = 0;
-    int ticks = 0;
-
-    bool run(MediaPlayer &player, const std::function<bool()> &done, int timeoutMs,
-             const std::function<void()> &onTick = {}) {
-        QEventLoop loop;
-        QTimer timer;
-        QElapsedTimer sinceLast, total;
-        bool finished = false;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, sinceLast.restart());
-            ++ticks;
-            player.position();
-            player.duration();
-            player.playState();
-            if (onTick)
-                onTick();
-            if ((finished = done()) || total.elapsed() > timeoutMs)
-                loop.quit();
-        });
-        timer.start(10);
-        sinceLast.start();
-        total.start();
-        loop.exec();
-        return finished;
-    }
-};
 
 class GstStep : public ::testing::Test {
 protected:
@@ -86,7 +55,7 @@ TEST_F(GstStep, TheLengthScanOfTheNextEntryRunsBesideTheLoop) {
     std::atomic<bool> scannedOnLoopThread{false};
     const std::thread::id loopThread = std::this_thread::get_id();
     GstMediaPlayer::Options options;
-    options.lengthScan = [&](const QString &fileName) {
+    options.lengthScan = [&](const QString &fileName, const std::atomic<bool> &) {
         scanning = true;
         scannedOnLoopThread = scannedOnLoopThread || std::this_thread::get_id() == loopThread;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -94,7 +63,7 @@ TEST_F(GstStep, TheLengthScanOfTheNextEntryRunsBesideTheLoop) {
         scanning = false;
         return length;
     };
-    GstMediaPlayer player(options);
+    WaitingPlayer player(options);
     ASSERT_TRUE(player.setFileName(playlist({mediaFile("tone-1s.wav"), longMp3})));
     ASSERT_TRUE(player.play());
 
@@ -110,7 +79,7 @@ TEST_F(GstStep, TheLengthScanOfTheNextEntryRunsBesideTheLoop) {
     // A hundred 3-second pieces, each with its encoder's padding frames.
     EXPECT_GT(*player.duration(), 299.9);
     EXPECT_LT(*player.duration(), 310.0);
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
 // The spinning MIDI file, let through to the decoder: opened by name it
@@ -120,9 +89,9 @@ TEST_F(GstStep, AFileThatNeverPrerollsIsGivenUp) {
     const QString midi = write("f4.mid", SpinningMidi);
     GstMediaPlayer::Options options;
     options.admits = admitAll;
-    GstMediaPlayer player(options);
+    WaitingPlayer player(options);
     EXPECT_FALSE(player.setFileName(midi));
-    EXPECT_EQ(player.playState(), MediaPlayer::NoFile);
+    EXPECT_EQ(player.playState(), PlayState::NoFile);
 
     ASSERT_TRUE(
         player.setFileName(playlist({mediaFile("tone-1s.wav"), midi, mediaFile("tone-2s.wav")})));
@@ -133,7 +102,7 @@ TEST_F(GstStep, AFileThatNeverPrerollsIsGivenUp) {
     ASSERT_TRUE(stepped) << "the entry after the stuck one never came";
     // The preroll wait lasts seconds; the loop never waited for it.
     EXPECT_LT(loop.longestGapMs, 1000);
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     EXPECT_NEAR(*player.duration(), 2.0, 0.05);
     // The player still opens and stops.
     ASSERT_TRUE(player.setFileName(mediaFile("tone-1s.wav")));
@@ -145,7 +114,7 @@ TEST_F(GstStep, AFileThatNeverPrerollsIsGivenUp) {
 // at once, well before any preroll wait would be over.
 TEST_F(GstStep, TheDefaultCheckRefusesTheSpinningMidiFile) {
     const QString midi = write("f4.mid", SpinningMidi);
-    GstMediaPlayer player;
+    WaitingPlayer player;
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(player.setFileName(midi));

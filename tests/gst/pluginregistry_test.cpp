@@ -1,6 +1,6 @@
 // The private plugin registry: the links it keeps, and GStreamer seeing only
 // the plugins they name.
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "mediafixtures.h"
 #include "pluginregistry.h"
 
@@ -61,7 +61,7 @@ TEST(PluginRegistry, GStreamerLoadsOnlyThePrivateSet) {
         GTEST_SKIP() << "GStreamer's paths are set by the environment";
     const QString folder = PluginRegistry::usePrivate();
     ASSERT_FALSE(folder.isEmpty());
-    GstMediaPlayer player;
+    WaitingPlayer player;
     ASSERT_TRUE(player.setFileName(mediaFile("tone-3s.flac")));
     GstRegistry *registry = gst_registry_get();
     EXPECT_EQ(QString::fromLocal8Bit(qgetenv("GST_REGISTRY_1_0")), folder + "/registry.bin");

@@ -121,7 +121,7 @@ TEST_P(StatusTick, WritesStatusAndCaption) {
     form->songTag().artist = "Artist";
     form->songTag().title = "Title";
     form->songTag().year = "1999";
-    player().playState = c.state;
+    player().playState = PlayState(c.state);
     form->onStatusTick();
     EXPECT_EQ(text("statusLabel"), c.status);
     EXPECT_EQ(form->windowTitle(), c.caption);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
     form->openDialog().setFileName("/m/song.mp3");
-    player().playState = MediaPlayer::Playing;
+    player().playState = PlayState::Playing;
     form->songTag().artist = "";
     form->songTag().title = "";
     form->songTag().year = "";
@@ -157,7 +157,7 @@ TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
 
     // A play state that cannot be read leaves both as they are.
     player().fail.insert("playState");
-    player().playState = MediaPlayer::Stopped;
+    player().playState = PlayState::Stopped;
     form->onStatusTick();
     EXPECT_EQ(text("statusLabel"), "Playing...");
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");

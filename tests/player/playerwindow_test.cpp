@@ -170,7 +170,14 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
 
     QPushButton *knob = child<QPushButton>("positionKnob");
     EXPECT_EQ(knob->geometry(), QRect(98, 128, 8, 18));
-    EXPECT_FALSE(knob->isEnabled());
+    // Mouse presses go through to the face; Tab reaches it. It looks as a
+    // disabled button does, showing its colour only.
+    EXPECT_TRUE(knob->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(knob->focusPolicy(), Qt::TabFocus);
+    const QImage enabledLook = knob->grab().toImage();
+    knob->setEnabled(false);
+    EXPECT_EQ(knob->grab().toImage(), enabledLook);
+    knob->setEnabled(true);
     EXPECT_EQ(knob->text(), "");
     EXPECT_EQ(knob->palette().color(QPalette::Disabled, QPalette::Button), QColor(255, 255, 0));
     EXPECT_EQ(child("volumeBar")->geometry(), QRect(104, 104, 113, 10));

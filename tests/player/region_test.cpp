@@ -1,11 +1,15 @@
 #include "regionfrompicture.h"
 
+#include "pictureloader.h"
 #include "playerwindow.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kovra;
@@ -146,3 +150,45 @@ TEST(BuiltInPicture, HasAShapedCrispOutline) {
 }
 
 } // namespace
+
+// A picture with a soft round edge, written as PNG and read back as a skin
+// picture is: the outline is the set of pixels with alpha at 50 % or more,
+// whatever their colours (the top-left one included), and the face shows
+// the soft edge as drawn.
+TEST(RegionFromPicture, ASoftRoundPngIsCutAtHalfAlpha) {
+    QImage drawn(41, 33, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            // Alpha falls from 255 to 0 over four pixels round the edge of a
+            // circle of radius 14 about (20, 16).
+            const double r = std::hypot(x - 20.0, y - 16.0);
+            const int alpha = std::clamp(int(std::lround((16.0 - r) / 4.0 * 255)), 0, 255);
+            drawn.setPixel(x, y, qRgba(255 - x * 5, y * 7, 90, alpha));
+        }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(drawn.save(&buffer, "PNG"));
+    }
+    const QImage picture = PictureLoader::loadData(png);
+    ASSERT_TRUE(OutlineFromAlpha(picture));
+    const QRegion outline = OutlineOfPicture(picture);
+    int inside = 0, soft = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(drawn.pixel(x, y));
+            EXPECT_EQ(outline.contains(QPoint(x, y)), alpha >= 128) << x << "," << y;
+            inside += alpha >= 128;
+            soft += alpha > 0 && alpha < 255;
+        }
+    EXPECT_GT(inside, 400);
+    EXPECT_GT(soft, 100);
+    // A picture whose alpha is opaque everywhere is still cut by its key.
+    QImage opaque(8, 8, QImage::Format_ARGB32);
+    opaque.fill(qRgba(0, 255, 0, 255));
+    opaque.setPixel(3, 4, qRgba(1, 2, 3, 255));
+    EXPECT_FALSE(OutlineFromAlpha(opaque));
+    EXPECT_EQ(OutlineOfPicture(opaque), QRegion(3, 4, 1, 1));
+}

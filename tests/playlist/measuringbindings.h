@@ -4,18 +4,34 @@
 // media fixtures made at build time.
 
 #include "fakebindings.h"
-#include "gstmediaplayer.h"
+#include "waitingplayer.h"
 #include "polluntil.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 
 class MeasuringBindings : public FakeBindings {
 public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &) override {
-        return std::make_unique<GstMediaPlayer>();
+        return track(std::make_unique<WaitingPlayer>());
     }
+    std::unique_ptr<MediaPlayer> track(std::unique_ptr<WaitingPlayer> player) {
+        m_players << player.get();
+        return player;
+    }
+    // Waits until the windows have heard the outcome of every command they
+    // gave the players (and what those outcomes set going is done).
+    bool settle() {
+        for (const QPointer<WaitingPlayer> &player : std::as_const(m_players))
+            if (player && !player->settle())
+                return false;
+        return true;
+    }
+
+private:
+    QList<QPointer<WaitingPlayer>> m_players;
 };
 
 inline QString mediaFile(const QString &name) {

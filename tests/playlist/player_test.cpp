@@ -88,6 +88,7 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
         bindings.dialog("songDialog").answers.push_back(Answer::file(song));
         click(editor, "Add Song");
     }
+    ASSERT_TRUE(bindings.settle());
     const QStringList built{"#EXTM3U", "#EXTINF:2,", songs[0], "#EXTINF:1,",
                             songs[1],  "#EXTINF:3,", songs[2]};
     ASSERT_EQ(editor->lines(), built);
@@ -112,9 +113,9 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     bindings.dialog("openDialog").answers.push_back(Answer::file(list));
     click(&player, "Open");
     MediaPlayer &mediaPlayer = player.mediaPlayer();
-    ASSERT_TRUE(pollUntil([&] { return mediaPlayer.playState() == MediaPlayer::Playing; }, 3000));
+    ASSERT_TRUE(pollUntil([&] { return mediaPlayer.playState() == PlayState::Playing; }, 3000));
     EXPECT_NEAR(mediaPlayer.duration().value_or(-1), 2.0, 0.1);
-    ASSERT_TRUE(mediaPlayer.setPosition(1.5));
+    ASSERT_TRUE(static_cast<WaitingPlayer &>(mediaPlayer).setPosition(1.5));
     // The lengths seen while it plays: 2 s, then 3 s; the removed 1 s song
     // never plays.
     QList<double> seen;
@@ -128,6 +129,6 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
         4000));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_NEAR(seen.at(0), 2.0, 0.1);
-    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.playState(), PlayState::Playing);
     mediaPlayer.stop();
 }

@@ -29,6 +29,7 @@ protected:
     void addSong(const QString &song) {
         measuring.dialog("songDialog").answers.push_back(Answer::file(song));
         click("Add Song");
+        EXPECT_TRUE(measuring.settle());
     }
     void save(const QString &file) {
         measuring.dialog("playlistDialog").answers.push_back(Answer::file(file));
@@ -91,9 +92,9 @@ TEST_F(RealMediaTest, ASpinningMidiFileAddsNothing) {
         PlaylistFiles::write(midi, QByteArray("MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\2\0\364", 24)));
     struct UncheckedBindings : MeasuringBindings {
         std::unique_ptr<MediaPlayer> createMediaPlayer(const QString &) override {
-            GstMediaPlayer::Options options;
+            WaitingPlayer::Options options;
             options.admits = [](const QString &) { return true; };
-            return std::make_unique<GstMediaPlayer>(options);
+            return track(std::make_unique<WaitingPlayer>(options));
         }
     } unchecked;
     const QString song = copy("tone-3s-cbr.mp3", "song.mp3");
@@ -104,9 +105,11 @@ TEST_F(RealMediaTest, ASpinningMidiFileAddsNothing) {
         bindings->dialog("songDialog").answers.push_back(Answer::file(midi));
         click("New");
         click("Add Song");
+        EXPECT_TRUE(bindings->settle());
         EXPECT_EQ(form->lines(), QStringList{"#EXTM3U"});
         bindings->dialog("songDialog").answers.push_back(Answer::file(song));
         click("Add Song");
+        EXPECT_TRUE(bindings->settle());
         EXPECT_EQ(form->lines(), (QStringList{"#EXTM3U", "#EXTINF:3,", song}));
         EXPECT_TRUE(bindings->messages().messages().isEmpty());
     }
@@ -158,7 +161,7 @@ TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
     load(list);
     EXPECT_EQ(form->lines(), saved);
 
-    GstMediaPlayer player;
+    WaitingPlayer player;
     ASSERT_TRUE(player.setFileName(list));
     EXPECT_NEAR(player.duration().value_or(-1), 2.0, 0.1);
     // Start near the end of the first song so the test passes through all.
@@ -169,8 +172,8 @@ TEST_F(RealMediaTest, TheSavedPlaylistPlaysItsSongsInOrder) {
             [&player, seconds] { return std::abs(player.duration().value_or(-1) - seconds) < 0.1; };
     };
     ASSERT_TRUE(pollUntil(lengthNear(1.0), 3000)) << "the second song did not play";
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     ASSERT_TRUE(pollUntil(lengthNear(3.0), 3000)) << "the third song did not play";
-    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     EXPECT_TRUE(player.stop());
 }

@@ -5,11 +5,13 @@
 #include "skinmakerwindow.h"
 #include "statefield.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,31 @@ TEST_F(SkinMaker, ClickingTheButtonsRunsTheirHandlers) {
     button(1)->click();
     EXPECT_EQ(text(1), "&H00000FF&");
     EXPECT_TRUE(button(2)->isEnabled());
+}
+
+// Without a mouse: Tab walks the enabled buttons row by row, Space and
+// Return run the focused one.
+TEST_F(SkinMaker, TabReachesTheButtonsInReadingOrderAndReturnOrSpaceRunsThem) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (int n = 2; n <= 5; ++n)
+        button(n)->setEnabled(true);
+    button(1)->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"foreColourButton", "pictureButton", "compileButton",
+                                   "saveButton", "backColourButton"}));
+
+    fake.dialog("backColourDialog").answers = {Answer::colour(0x0000FF), Answer::colour(0x00FF00)};
+    QTest::keyClick(button(1), Qt::Key_Return);
+    EXPECT_EQ(text(1), "&H00000FF&");
+    QTest::keyClick(button(1), Qt::Key_Space);
+    EXPECT_EQ(text(1), "&H000FF00&");
+    EXPECT_EQ(fake.dialog("backColourDialog").shows.size(), 2);
 }
 
 TEST_F(SkinMaker, CancelledColourDialogKeepsTheDialogsPreviousColour) {

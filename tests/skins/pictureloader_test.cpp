@@ -113,27 +113,36 @@ TEST(PictureLoader, EveryKindLoadsAtItsNaturalSizeWithExactColours) {
     }
 }
 
-// A PNG loads at its own size with its exact colours; its transparency is
-// not used: every pixel keeps its own colour, so the outline comes from the
-// top-left one's colour as with a bitmap.
-TEST(PictureLoader, APngsAlphaIsIgnored) {
+// A PNG loads at its own size with its exact colours. One with
+// transparency of its own keeps it (its alpha gives the outline); one whose
+// alpha channel is opaque everywhere loads as a bitmap does, cut by the
+// top-left colour.
+TEST(PictureLoader, APngKeepsItsTransparencyAndAnOpaqueOneIsABitmap) {
+    auto encode = [](const QImage &drawn) {
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(drawn.save(&b, "PNG"));
+        return png;
+    };
     QImage drawn(kSize, QImage::Format_ARGB32);
     drawn.fill(qRgba(255, 0, 255, 0)); // the key colour, fully transparent
     drawn.setPixel(10, 10, qRgba(200, 40, 10, 128));
     drawn.setPixel(20, 10, qRgba(10, 90, 220, 255));
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(drawn.save(&b, "PNG"));
-    }
-    const QImage image = PictureLoader::loadData(png);
+    const QImage image = PictureLoader::loadData(encode(drawn));
     ASSERT_FALSE(image.isNull());
-    EXPECT_FALSE(image.hasAlphaChannel());
+    EXPECT_TRUE(image.hasAlphaChannel());
     EXPECT_EQ(image.size(), kSize);
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 255));
-    EXPECT_EQ(image.pixel(10, 10), qRgb(200, 40, 10));
-    EXPECT_EQ(image.pixel(20, 10), qRgb(10, 90, 220));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 255, 0));
+    EXPECT_EQ(image.pixel(10, 10), qRgba(200, 40, 10, 128));
+    EXPECT_EQ(image.pixel(20, 10), qRgba(10, 90, 220, 255));
+
+    drawn.fill(qRgba(255, 0, 255, 255));
+    drawn.setPixel(20, 10, qRgba(10, 90, 220, 255));
+    const QImage opaque = PictureLoader::loadData(encode(drawn));
+    EXPECT_FALSE(opaque.hasAlphaChannel());
+    EXPECT_EQ(opaque.pixel(0, 0), qRgb(255, 0, 255));
+    EXPECT_EQ(opaque.pixel(20, 10), qRgb(10, 90, 220));
 }
 
 TEST(PictureLoader, BrokenPicturesLoadAsNothing) {

@@ -9,7 +9,7 @@
 // set, and every command is recorded ("play", "open", "open /a.mp3",
 // "volume -1", ...).
 struct FakeMediaControl : MediaControl {
-    std::optional<qint32> state = MediaPlayer::NoFile;
+    std::optional<PlayState> state = PlayState::NoFile;
     Track current;
     QString entry; // of a playlist
     std::optional<double> pos;
@@ -21,7 +21,7 @@ struct FakeMediaControl : MediaControl {
     SeekListener seekListener;
     QStringList calls;
 
-    std::optional<qint32> playState() override { return state; }
+    std::optional<PlayState> playState() override { return state; }
     Track track() override { return current; }
     QString playlistEntry() override { return entry; }
     std::optional<double> position() override { return pos; }

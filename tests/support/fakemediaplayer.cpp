@@ -7,37 +7,52 @@ bool FakeMediaPlayer::record(const QString &op, const QString &args) {
     return !m_state->fail.contains(op);
 }
 
-bool FakeMediaPlayer::setFileName(const QString &fileName) {
+void FakeMediaPlayer::tell(const Outcome &then, bool ok) {
+    if (!then)
+        return;
+    if (m_state->holdOutcomes)
+        m_state->heldOutcomes << [then, ok] { then(ok); };
+    else
+        then(ok);
+}
+
+void FakeMediaPlayer::deliver() {
+    const QList<std::function<void()>> held = std::exchange(m_state->heldOutcomes, {});
+    for (const auto &outcome : held)
+        outcome();
+}
+
+void FakeMediaPlayer::setFileName(const QString &fileName, Outcome then) {
     if (!record(QStringLiteral("setFileName"), fileName))
-        return false;
+        return tell(then, false);
     m_state->fileName = fileName;
     m_state->position = 0;
     m_state->entry = 0;
     if (m_state->durations.contains(fileName))
         m_state->duration = m_state->durations.value(fileName);
-    m_state->playState = Stopped;
-    return true;
+    m_state->playState = PlayState::Stopped;
+    tell(then, true);
 }
 
-bool FakeMediaPlayer::play() {
+void FakeMediaPlayer::play(Outcome then) {
     if (!record(QStringLiteral("play")))
-        return false;
-    m_state->playState = Playing;
-    return true;
+        return tell(then, false);
+    m_state->playState = PlayState::Playing;
+    tell(then, true);
 }
 
-bool FakeMediaPlayer::pause() {
+void FakeMediaPlayer::pause(Outcome then) {
     if (!record(QStringLiteral("pause")))
-        return false;
-    m_state->playState = Paused;
-    return true;
+        return tell(then, false);
+    m_state->playState = PlayState::Paused;
+    tell(then, true);
 }
 
-bool FakeMediaPlayer::stop() {
+void FakeMediaPlayer::stop(Outcome then) {
     if (!record(QStringLiteral("stop")))
-        return false;
-    m_state->playState = Stopped;
-    return true;
+        return tell(then, false);
+    m_state->playState = PlayState::Stopped;
+    tell(then, true);
 }
 
 std::optional<double> FakeMediaPlayer::position() {
@@ -46,11 +61,12 @@ std::optional<double> FakeMediaPlayer::position() {
     return m_state->position;
 }
 
-bool FakeMediaPlayer::setPosition(double seconds) {
+void FakeMediaPlayer::setPosition(double seconds, Outcome then) {
     if (!record(QStringLiteral("setPosition"), QString::number(seconds)))
-        return false;
+        return tell(then, false);
     m_state->position = seconds;
-    return true;
+    emit positionJumped(seconds);
+    tell(then, true);
 }
 
 std::optional<double> FakeMediaPlayer::duration() {
@@ -73,14 +89,14 @@ bool FakeMediaPlayer::setVolume(qint32 volume) {
     return true;
 }
 
-std::optional<qint32> FakeMediaPlayer::playState() {
+std::optional<PlayState> FakeMediaPlayer::playState() {
     if (m_state->fail.contains(QStringLiteral("playState")))
         return std::nullopt;
     return m_state->playState;
 }
 
 bool FakeMediaPlayer::canSeek() {
-    return m_state->playState != NoFile && m_state->seekable;
+    return m_state->playState != PlayState::NoFile && m_state->seekable;
 }
 
 std::optional<int> FakeMediaPlayer::neighbour(int direction) const {
@@ -104,20 +120,20 @@ bool FakeMediaPlayer::step(const QString &op, int direction) {
         return false;
     m_state->entry = *to;
     m_state->position = 0;
-    m_state->playState = Stopped;
+    m_state->playState = PlayState::Stopped;
     return true;
 }
 
-bool FakeMediaPlayer::next() {
-    return step(QStringLiteral("next"), 1);
+void FakeMediaPlayer::next(Outcome then) {
+    tell(then, step(QStringLiteral("next"), 1));
 }
 
-bool FakeMediaPlayer::previous() {
-    return step(QStringLiteral("previous"), -1);
+void FakeMediaPlayer::previous(Outcome then) {
+    tell(then, step(QStringLiteral("previous"), -1));
 }
 
 QString FakeMediaPlayer::currentEntry() {
-    if (m_state->playState == NoFile)
+    if (m_state->playState == PlayState::NoFile)
         return {};
     if (m_state->entries.isEmpty())
         return m_state->fileName;

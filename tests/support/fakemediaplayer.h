@@ -6,11 +6,14 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // In-memory media player for window tests. Every call is recorded with its
 // arguments in the shared State, which outlives the instance (a window that
-// is discarded and made again gets the same State from FakeBindings).
+// is discarded and made again gets the same State from FakeBindings). A
+// command's outcome is told at once, inside the call, unless the State
+// holds outcomes back: then they wait in order until deliver().
 class FakeMediaPlayer : public MediaPlayer {
 public:
     struct State {
@@ -18,7 +21,7 @@ public:
         QSet<QString> fail; // operation names that fail: "play", "position", ...
         double position = 0;
         double duration = 0;
-        qint32 playState = NoFile;
+        PlayState playState = PlayState::NoFile;
         QHash<QString, double> durations; // setFileName(name) sets duration from here
         QString fileName;
         qint32 volume = 0;
@@ -30,32 +33,37 @@ public:
         int entry = 0; // the current one
         // Their files, when a test names them; else "list.m3u#1" and so on.
         QStringList entryFiles;
+        bool holdOutcomes = false;
+        QList<std::function<void()>> heldOutcomes;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
 
-    bool setFileName(const QString &fileName) override;
-    bool play() override;
-    bool pause() override;
-    bool stop() override;
-    std::optional<double> position() override;
-    bool setPosition(double seconds) override;
-    std::optional<double> duration() override;
+    void setFileName(const QString &fileName, Outcome then = {}) override;
+    void play(Outcome then = {}) override;
+    void pause(Outcome then = {}) override;
+    void stop(Outcome then = {}) override;
+    void setPosition(double seconds, Outcome then = {}) override;
+    void next(Outcome then = {}) override;
+    void previous(Outcome then = {}) override;
     bool setPlayCount(qint32 count) override;
     bool setVolume(qint32 volume) override;
-    std::optional<qint32> playState() override;
+    std::optional<double> position() override;
+    std::optional<double> duration() override;
+    std::optional<PlayState> playState() override;
     bool canSeek() override;
     bool hasNext() override;
     bool hasPrevious() override;
-    bool next() override;
-    bool previous() override;
     QString currentEntry() override;
 
     State &state() { return *m_state; }
+    // Tells the outcomes held back so far, in order.
+    void deliver();
 
 private:
     bool record(const QString &op, const QString &args = QString());
     std::optional<int> neighbour(int direction) const;
     bool step(const QString &op, int direction);
+    void tell(const Outcome &then, bool ok);
     std::shared_ptr<State> m_state;
 };

@@ -50,7 +50,7 @@ TEST_F(PlayerWindowTagsTest, APlayingMp3NamesItsTagInTheCaption) {
 
     form.openDialog().setFileName(
         file("song.mp3", TagFiles::audio(4000) + TagFiles::tag(" Title ", "Artist", "Al", "1999")));
-    fake.player("mediaPlayer").playState = 2;
+    fake.player("mediaPlayer").playState = PlayState::Playing;
     form.onTagTick();
     form.onStatusTick();
     EXPECT_EQ(form.windowTitle(), "Kovra - Artist - Title - 1999");

@@ -58,7 +58,7 @@ protected:
     // The tag tick, then the status tick, with the song playing.
     void play(const QString &path) {
         form->openDialog().setFileName(path);
-        fake.player("mediaPlayer").playState = MediaPlayer::Playing;
+        fake.player("mediaPlayer").playState = PlayState::Playing;
         fake.player("mediaPlayer").duration = 1.25;
         form->onTagTick();
         form->onStatusTick();
@@ -188,7 +188,7 @@ protected:
     }
     // Opened as the desktop opens a file, before any tick has read it.
     void open(const QString &path) {
-        fake.player("mediaPlayer").playState = MediaPlayer::Playing;
+        fake.player("mediaPlayer").playState = PlayState::Playing;
         form->openFile(path);
     }
     QString toolTip() {
@@ -205,7 +205,7 @@ protected:
         form->openDialog().setFileName(list);
         player.fileName = list;
         player.entry = entry;
-        player.playState = MediaPlayer::Playing;
+        player.playState = PlayState::Playing;
         player.duration = 1.25;
         player.position = 0.5;
         form->onTagTick();
