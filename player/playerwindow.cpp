@@ -1,7 +1,6 @@
 #include "playerwindow.h"
 
 #include "audiokinds.h"
-#include "besideplacement.h"
 #include "clicklabel.h"
 #include "currentsongtags.h"
 #include "knobseek.h"
@@ -53,7 +52,7 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bindings(bindings),
       m_mediaPlayer(bindings.newMediaPlayer()), m_openDialog(bindings.newOpenDialog(this)),
       m_skinDialog(bindings.newSkinDialog(this)), m_commands(new PlayerCommands(this)),
-      m_face(this), m_skin(*this),
+      m_face(this), m_skin(*this), m_side(*this),
       m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
       m_nowPlaying(std::make_unique<NowPlaying>(bindings.songInfoReader())) {
     setObjectName(QStringLiteral("PlayerWindow"));
@@ -306,37 +305,16 @@ void PlayerWindow::showTags() {
     tags().showTags();
 }
 
-TagWindow *PlayerWindow::tagWindow(bool create) {
-    if (!m_tagWindow && create)
-        m_tagWindow =
-            new TagWindow([this] { return currentFile(); }, m_bindings.messageBox(), this);
-    return m_tagWindow;
-}
-
 CurrentSongTags &PlayerWindow::tags() {
     if (!m_tags)
         m_tags = std::make_unique<CurrentSongTags>(
             m_songTag, [this] { return currentFile(); }, m_bindings.messageBox(),
-            [this] {
-                // First shown beside the player, at its top.
-                BesidePlacement::placeOnce(tagWindow(), this, 0);
-                tagWindow()->show();
-            });
+            [this] { m_side.showTagWindow(); });
     return *m_tags;
 }
 
-PlaylistEditor *PlayerWindow::playlistEditor(bool create) {
-    if (!m_playlistEditor && create) {
-        m_playlistEditor = new PlaylistEditor(m_bindings, this);
-        connect(m_playlistEditor, &PlaylistEditor::entryChosen, this, &PlayerWindow::openFile);
-    }
-    return m_playlistEditor;
-}
-
 void PlayerWindow::showPlaylistEditor() {
-    // First shown beside the player, below where the tag window goes.
-    BesidePlacement::placeOnce(playlistEditor(), this, playlistEditor()->height());
-    playlistEditor()->show();
+    m_side.showPlaylistEditor();
 }
 
 void PlayerWindow::loadSkin() {

@@ -5,6 +5,7 @@
 #include "playercommands.h"
 #include "playerface.h"
 #include "playerskin.h"
+#include "sidewindows.h"
 #include "skinloader.h"
 #include "skinpart.h"
 #include "songtag.h"
@@ -44,9 +45,9 @@ public:
     Bindings &bindings() { return m_bindings; }
     PlayerCommands &commands() { return *m_commands; }
     // The tag window, made hidden when there is none and `create` is set.
-    TagWindow *tagWindow(bool create = true);
+    TagWindow *tagWindow(bool create = true) { return m_side.tagWindow(create); }
     // The playlist editor, made hidden when there is none and `create` is set.
-    PlaylistEditor *playlistEditor(bool create = true);
+    PlaylistEditor *playlistEditor(bool create = true) { return m_side.playlistEditor(create); }
     MediaPlayer &mediaPlayer() { return *m_mediaPlayer; }
     CommonDialog &openDialog() { return *m_openDialog; }
     CommonDialog &skinDialog() { return *m_skinDialog; }
@@ -163,13 +164,12 @@ private:
     PlayerCommands *m_commands = nullptr;
     PlayerFace m_face;
     PlayerSkin m_skin;
+    SideWindows m_side;
     SongTag m_songTag;
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
     std::unique_ptr<NowPlaying> m_nowPlaying;  // the playlist entry's, while one plays
-    QPointer<TagWindow> m_tagWindow;           // gone once its "X" discarded it
-    QPointer<PlaylistEditor> m_playlistEditor; // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
     QTimer *m_positionTimer = nullptr;
