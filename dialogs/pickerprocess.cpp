@@ -9,7 +9,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPicker, "kovra.dialogs.picker")
+Q_LOGGING_CATEGORY(lcPicker, "kovra.dialogs.picker", QtInfoMsg)
 
 const QString PickerName = QStringLiteral("kovra-file-picker");
 

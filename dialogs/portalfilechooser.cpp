@@ -18,7 +18,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPortal, "kovra.dialogs.portal")
+Q_LOGGING_CATEGORY(lcPortal, "kovra.dialogs.portal", QtInfoMsg)
 
 const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");

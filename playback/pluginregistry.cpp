@@ -14,7 +14,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcRegistry, "kovra.playback.registry")
+Q_LOGGING_CATEGORY(lcRegistry, "kovra.playback.registry", QtInfoMsg)
 
 QString pluginFile(const QString &name) {
     return QStringLiteral("libgst%1.so").arg(name);

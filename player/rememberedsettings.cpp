@@ -21,7 +21,7 @@
 namespace kovra {
 
 namespace {
-Q_LOGGING_CATEGORY(lcSettings, "kovra.settings")
+Q_LOGGING_CATEGORY(lcSettings, "kovra.settings", QtInfoMsg)
 
 const QString kSkin = QStringLiteral("skin");
 const QString kVolume = QStringLiteral("volume");

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcStartPlaylist, "kovra.startplaylist")
+Q_LOGGING_CATEGORY(lcStartPlaylist, "kovra.startplaylist", QtInfoMsg)
 } // namespace
 
 QString StartPlaylist::defaultFolder() {

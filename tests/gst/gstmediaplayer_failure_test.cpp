@@ -173,7 +173,15 @@ TEST(GstResources, DroppedPlayersLeaveNothingBehind) {
     for (int i = 0; i < 50; ++i)
         useOne();
     ASSERT_TRUE(TeardownWorker::waitIdle(10000));
-    QThread::msleep(100);
+    // A finished pipeline's last threads may still be on their way out on a
+    // loaded machine: wait for them a while. Fifty players that each left
+    // one behind would never get there.
+    QElapsedTimer clock;
+    clock.start();
+    while ((entriesIn("/proc/self/task") > threads + 2 ||
+            entriesIn("/proc/self/fd") > descriptors + 2) &&
+           clock.elapsed() < 5000)
+        QThread::msleep(20);
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
     EXPECT_LE(entriesIn("/proc/self/fd"), descriptors + 2);
 }
