@@ -3,7 +3,6 @@
 #include "localname.h"
 #include "logging.h"
 #include "mediacontrol.h"
-#include "mediaplayer.h"
 #include "volumescale.h"
 
 #include <algorithm>
@@ -12,10 +11,12 @@
 MprisPlayer::MprisPlayer(MediaControl &control, QObject *parent)
     : QDBusAbstractAdaptor(parent), m_control(control) {
     m_control.setSeekListener([this] { emit Seeked(position()); });
+    m_control.setChangeListener([this] { refresh(); });
 }
 
 MprisPlayer::~MprisPlayer() {
     m_control.setSeekListener({});
+    m_control.setChangeListener({});
 }
 
 std::optional<QString> MprisPlayer::statusFromPlayState(std::optional<PlayState> state) {
@@ -77,13 +78,6 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     if (track.length && *track.length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track.length * 1e6)));
     return map;
-}
-
-void MprisPlayer::follow(MediaPlayer *player) {
-    connect(player, &MediaPlayer::stateChanged, this, [this] { refresh(); });
-    connect(player, &MediaPlayer::entryChanged, this, [this] { refresh(); });
-    connect(player, &MediaPlayer::lengthKnown, this, [this] { refresh(); });
-    connect(player, &MediaPlayer::seekableChanged, this, [this] { refresh(); });
 }
 
 QVariantMap MprisPlayer::refresh() {

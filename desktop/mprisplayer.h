@@ -13,7 +13,6 @@
 // what changed since the last one, so the desktop hears of a change without
 // asking. Volume and LoopStatus are written through the window's own volume
 // bar and loop label.
-class MediaPlayer;
 
 class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -51,16 +50,14 @@ public:
     qlonglong position() const; // microseconds
     bool canSeek() const { return m_canSeek; }
     bool canGoNext() const { return m_canGoNext; }
-    bool canGoPrevious() const { return m_canGoPrevious; }    bool yes() const { return true; }
+    bool canGoPrevious() const { return m_canGoPrevious; }
+    bool yes() const { return true; }
     bool no() const { return false; }
 
     // Takes a new snapshot; returns the properties that changed and emits
-    // propertiesChanged with them when there are any.
+    // propertiesChanged with them when there are any. Also done whenever
+    // the control tells of a change, so the bus hears of it as it happens.
     QVariantMap refresh();
-    // Takes a snapshot whenever the player tells of a change of state, of
-    // the entry, its length or whether it seeks: the bus hears of it when
-    // it happens rather than on the next tick.
-    void follow(MediaPlayer *player);
 
     // "Playing", "Paused", "Stopped", or nothing for a state that names none
     // of them (opening), which keeps the status as it was.

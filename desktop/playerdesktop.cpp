@@ -37,10 +37,6 @@ bool PlayerDesktop::integrate() {
     // The status tick's rhythm: the bus hears of a change when the window does.
     if (m_window.statusTick)
         mpris->followTimer(m_window.statusTick);
-    // State, track and seekability as they change; Seeked goes out with the
-    // seek's outcome (the control's seek listener).
-    if (m_window.player)
-        mpris->player()->follow(m_window.player);
     m_mpris = mpris;
     return true;
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 
 class MediaControl;
-class MediaPlayer;
 class MprisService;
 class QTimer;
 class QWidget;
@@ -19,8 +18,7 @@ public:
         QWidget *window = nullptr;    // keys and drops are taken here
         QWidget *status = nullptr;    // the status text, described for screen readers
         QWidget *counter = nullptr;   // the seconds counter, likewise
-        QTimer *statusTick = nullptr; // MPRIS takes its snapshots on this rhythm ...
-        MediaPlayer *player = nullptr; // ... and whenever this player tells of a change
+        QTimer *statusTick = nullptr; // MPRIS takes its snapshots on this rhythm too
     };
 
     PlayerDesktop(MediaControl &control, const Window &window, QObject *parent = nullptr);

@@ -7,19 +7,30 @@
 namespace kovra {
 
 PlayerWindowControl::PlayerWindowControl(PlayerWindow &form) : m_form(form) {
-    m_seeked = QObject::connect(&form, &PlayerWindow::seeked, [this] {
+    m_connections << QObject::connect(&form, &PlayerWindow::seeked, [this] {
         if (m_seekListener)
             m_seekListener();
     });
+    // What the player tells of on its own; the loop mode and the volume
+    // change only by a command, and the desktop's snapshot follows those.
+    const auto changed = [this] {
+        if (m_changeListener)
+            m_changeListener();
+    };
+    MediaPlayer *player = &form.mediaPlayer();
+    m_connections << QObject::connect(player, &MediaPlayer::stateChanged, changed)
+                  << QObject::connect(player, &MediaPlayer::entryChanged, changed)
+                  << QObject::connect(player, &MediaPlayer::lengthKnown, changed)
+                  << QObject::connect(player, &MediaPlayer::seekableChanged, changed);
 }
 
 PlayerWindowControl::~PlayerWindowControl() {
-    QObject::disconnect(m_seeked);
+    for (const QMetaObject::Connection &connection : m_connections)
+        QObject::disconnect(connection);
 }
 
 PlayerDesktop::Window PlayerWindowControl::desktopWindow() const {
-    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer(),
-            &m_form.mediaPlayer()};
+    return {&m_form, m_form.statusDisplay(), m_form.counterDisplay(), m_form.statusTimer()};
 }
 
 std::optional<PlayState> PlayerWindowControl::playState() {
@@ -86,6 +97,10 @@ void PlayerWindowControl::previous() {
 
 void PlayerWindowControl::setSeekListener(SeekListener listener) {
     m_seekListener = std::move(listener);
+}
+
+void PlayerWindowControl::setChangeListener(ChangeListener listener) {
+    m_changeListener = std::move(listener);
 }
 
 void PlayerWindowControl::open() {

@@ -3,6 +3,7 @@
 #include "mediacontrol.h"
 #include "playerdesktop.h"
 
+#include <QList>
 #include <QMetaObject>
 
 namespace kovra {
@@ -45,11 +46,13 @@ public:
     void raise() override;
     void quit() override;
     void setSeekListener(SeekListener listener) override;
+    void setChangeListener(ChangeListener listener) override;
 
 private:
     PlayerWindow &m_form;
     SeekListener m_seekListener;
-    QMetaObject::Connection m_seeked;
+    ChangeListener m_changeListener;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace kovra

@@ -1,7 +1,6 @@
 // The MPRIS adaptors against a scripted control: what the desktop sees of
 // the player and which commands reach it.
 #include "fakemediacontrol.h"
-#include "fakemediaplayer.h"
 #include "localname.h"
 #include "mprisplayer.h"
 #include "mprisroot.h"
@@ -40,7 +39,8 @@ TEST(MprisStatus, FollowsThePlayStateAndKeepsItForOthers) {
         {std::nullopt, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? qint32(*c.state) : -1);
+        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status)
+            << (c.state ? qint32(*c.state) : -1);
 }
 
 TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
@@ -170,14 +170,14 @@ TEST_F(MprisFixture, VolumeWritesStepTheBarToTheNearestDecibelWithinItsRange) {
         int scroll; // where the bar stands before
         QStringList calls;
     } cases[] = {
-        {0.5, -5, {"volume -1"}},   // -6.02 dB
-        {1.0, -5, {"volume 4"}},    // 0 dB is past the bar's top, -1
-        {3.0, -5, {"volume 4"}},    // louder than full scale: the top too
-        {0.1, -5, {"volume -15"}},  // -20 dB
-        {0.0, -5, {"volume -45"}},  // silence: the bottom, -50
+        {0.5, -5, {"volume -1"}},  // -6.02 dB
+        {1.0, -5, {"volume 4"}},   // 0 dB is past the bar's top, -1
+        {3.0, -5, {"volume 4"}},   // louder than full scale: the top too
+        {0.1, -5, {"volume -15"}}, // -20 dB
+        {0.0, -5, {"volume -45"}}, // silence: the bottom, -50
         {-2.0, -20, {"volume -30"}},
-        {0.001, -50, {}},           // -60 dB, and the bar is already at the bottom
-        {0.5623, -5, {}},           // -5.0 dB, where it stands
+        {0.001, -50, {}}, // -60 dB, and the bar is already at the bottom
+        {0.5623, -5, {}}, // -5.0 dB, where it stands
         {std::nan(""), -5, {}},
     };
     for (const Case &c : cases) {
@@ -205,8 +205,8 @@ TEST_F(MprisFixture, LoopStatusFollowsTheLoopLabelBothWays) {
         QString status;
         QStringList calls;
     } cases[] = {
-        {false, "Track", {"loop"}}, {true, "None", {"loop"}},  {true, "Track", {}},
-        {false, "None", {}},        {false, "Playlist", {}},   {true, "none", {}},
+        {false, "Track", {"loop"}}, {true, "None", {"loop"}}, {true, "Track", {}},
+        {false, "None", {}},        {false, "Playlist", {}},  {true, "none", {}},
     };
     for (const Case &c : cases) {
         control.calls.clear();
@@ -238,7 +238,9 @@ TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         {true, [&](MprisPlayer &p) { p.SetPosition(current, -1); }, {}},
         {false, [&](MprisPlayer &p) { p.SetPosition(current, 3000000); }, {}},
         {true,
-         [](MprisPlayer &p) { p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000); },
+         [](MprisPlayer &p) {
+             p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000);
+         },
          {}},
     };
     for (const Case &c : cases) {
@@ -312,26 +314,26 @@ TEST_F(MprisFixture, EachPlaylistEntryIsATrackOfItsOwn) {
 
 namespace {
 
-// The bus hears of a new state, entry or seekability as the player tells
+// The bus hears of a new state, entry or seekability as the control tells
 // of it, with no tick in between.
-TEST_F(MprisFixture, ThePlayersChangesArePushedAsTheyHappen) {
-    auto state = std::make_shared<FakeMediaPlayer::State>();
-    FakeMediaPlayer media(state);
+TEST_F(MprisFixture, TheControlsChangesArePushedAsTheyHappen) {
     player->refresh();
-    player->follow(&media);
+    ASSERT_TRUE(control.changeListener) << "the player listens to the control";
     QSignalSpy spy(player, &MprisPlayer::propertiesChanged);
     control.state = PlayState::Playing;
-    emit media.stateChanged(PlayState::Playing);
+    control.changeListener();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.last().first().toMap().value("PlaybackStatus").toString(), "Playing");
     control.current.file = "/music/a.mp3";
-    emit media.entryChanged("/music/a.mp3");
+    control.changeListener();
     ASSERT_EQ(spy.count(), 2);
     EXPECT_TRUE(spy.last().first().toMap().contains("Metadata"));
     control.seekable = true;
-    emit media.seekableChanged(true);
+    control.changeListener();
     ASSERT_EQ(spy.count(), 3);
     EXPECT_EQ(spy.last().first().toMap().keys(), QStringList{"CanSeek"});
+    control.changeListener();
+    EXPECT_EQ(spy.count(), 3) << "nothing changed";
 }
 
 } // namespace

@@ -195,6 +195,24 @@ TEST_F(WindowsFixture, MediaControlsSeeTheCurrentFileAndItsTag) {
               (QStringList{"pause()", "play()", "stop()", "setPosition(0)"}));
 }
 
+// What the player tells of on its own reaches the desktop through the
+// control, each time it happens.
+TEST_F(WindowsFixture, TheControlTellsOfThePlayersOwnChanges) {
+    int told = 0;
+    control->setChangeListener([&told] { ++told; });
+    MediaPlayer &player = form->mediaPlayer();
+    emit player.stateChanged(PlayState::Playing);
+    emit player.entryChanged("/m/b.mp3");
+    emit player.lengthKnown(12.5);
+    emit player.seekableChanged(true);
+    EXPECT_EQ(told, 4);
+    emit player.positionJumped(3.0);
+    EXPECT_EQ(told, 4) << "a seek goes out as Seeked, not as a change";
+    control->setChangeListener({});
+    emit player.stateChanged(PlayState::Stopped);
+    EXPECT_EQ(told, 4);
+}
+
 TEST_F(WindowsFixture, KeysAndMprisNeedNoNamesOfTheWindowsParts) {
     // Renamed parts cannot lose the desktop its way to the commands.
     for (QObject *child : form->findChildren<QObject *>())

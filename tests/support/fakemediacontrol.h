@@ -19,6 +19,7 @@ struct FakeMediaControl : MediaControl {
     bool hasNext = false;
     bool hasPrevious = false;
     SeekListener seekListener;
+    ChangeListener changeListener;
     QStringList calls;
 
     std::optional<PlayState> playState() override { return state; }
@@ -43,4 +44,7 @@ struct FakeMediaControl : MediaControl {
     void raise() override { calls << "raise"; }
     void quit() override { calls << "quit"; }
     void setSeekListener(SeekListener listener) override { seekListener = std::move(listener); }
+    void setChangeListener(ChangeListener listener) override {
+        changeListener = std::move(listener);
+    }
 };
