@@ -1,9 +1,11 @@
 // The player window's menu on the fakes: what it offers when, that each
 // item does what a click on its label does, and which presses open it.
 #include "clicklabel.h"
+#include "draglabel.h"
 #include "fakebindings.h"
 #include "findcontrol.h"
 #include "fonts.h"
+#include "picturebox.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
 #include "qtprint.h"
@@ -153,25 +155,30 @@ TEST_F(PlayerMenuTest, StepsRunNextAndPrevious) {
 TEST_F(PlayerMenuTest, OpensOnTheFaceAndFromTheMenuKeyButNotOnTheTitle) {
     FakeBindings fake;
     auto form = playingWindow(fake);
+    QWidget *face = form->findChild<PictureBox *>();
+    QWidget *bar = form->findChild<QScrollBar *>();
+    QWidget *title = form->findChild<DragLabel *>();
     struct Case {
-        const char *widget;
+        const char *what;
+        QWidget *widget;
         QContextMenuEvent::Reason reason;
         bool opens;
     } cases[] = {
-        {"face", QContextMenuEvent::Mouse, true},
-        {"statusLabel", QContextMenuEvent::Mouse, true},
-        {"volumeBar", QContextMenuEvent::Mouse, true},    // the window's menu, not the bar's
-        {"volumeBar", QContextMenuEvent::Keyboard, true}, // the Menu key where the focus is
-        {"dragLabel", QContextMenuEvent::Keyboard, true},
-        {"dragLabel", QContextMenuEvent::Mouse, false}, // the right button moves the window there
+        {"face", face, QContextMenuEvent::Mouse, true},
+        {"status", form->statusDisplay(), QContextMenuEvent::Mouse, true},
+        {"volume", bar, QContextMenuEvent::Mouse, true},    // the window's menu, not the bar's
+        {"volume", bar, QContextMenuEvent::Keyboard, true}, // the Menu key where the focus is
+        {"title", title, QContextMenuEvent::Keyboard, true},
+        // The right button moves the window there.
+        {"title", title, QContextMenuEvent::Mouse, false},
     };
     for (const Case &c : cases) {
-        QWidget *target = form->findChild<QWidget *>(c.widget);
-        ASSERT_TRUE(target) << c.widget;
+        QWidget *target = c.widget;
+        ASSERT_TRUE(target) << c.what;
         QContextMenuEvent event(c.reason, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(target, &event);
-        QMenu *menu = form->findChild<QMenu *>("PlayerMenu");
-        EXPECT_EQ(menu && menu->isVisible(), c.opens) << c.widget << " " << int(c.reason);
+        QMenu *menu = form->findChild<QMenu *>();
+        EXPECT_EQ(menu && menu->isVisible(), c.opens) << c.what << " " << int(c.reason);
         delete menu;
     }
 }

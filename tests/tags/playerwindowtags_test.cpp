@@ -124,7 +124,7 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
     form.openDialog().setFileName(mp3);
     QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "Load"), Qt::LeftButton);
-    EXPECT_EQ(tagWindow->findChild<QLineEdit *>("titleBox")->text(), "Loaded");
+    EXPECT_EQ(controlNamed<QLineEdit>(tagWindow, "Title:")->text(), "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
     QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "X"), Qt::LeftButton);
@@ -134,7 +134,7 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     TagWindow *fresh = form.tagWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible());
-    EXPECT_EQ(fresh->findChild<QLineEdit *>("titleBox")->text(), "");
+    EXPECT_EQ(controlNamed<QLineEdit>(fresh, "Title:")->text(), "");
 }
 
 TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
@@ -145,7 +145,7 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
     QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
-    tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
+    controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
     QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
@@ -168,7 +168,7 @@ TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
         if (load)
             QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
         form.openFile(wav);
-        tagWindow->findChild<QLineEdit *>("titleBox")->setText("New");
+        controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
         fake.messages().messages().clear();
         QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
