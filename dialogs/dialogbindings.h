@@ -9,9 +9,10 @@
 class QWidget;
 
 // Where a window gets its dialogs and message boxes from: Qt's in the
-// programs, in-memory fakes in the window tests. The name is the instance's
-// name on its window ("CommonDialog1", "so", "Song", "b", "sa", ...); the
-// fakes script and record by it.
+// programs, in-memory fakes in the window tests. The name says what the
+// dialog is for ("openDialog", "skinDialog", "saveDialog", ...); the fakes
+// script and record by it. Windows ask through named factories of their
+// own rather than spelling the names.
 class DialogBindings {
 public:
     virtual ~DialogBindings() = default;

@@ -4,6 +4,7 @@
 #include "dialogbindings.h"
 #include "shape.h"
 #include "skinfileio.h"
+#include "skinmakerdialogs.h"
 #include "skinpicturekinds.h"
 #include "statefield.h"
 
@@ -80,11 +81,11 @@ SkinMakerWindow::SkinMakerWindow(DialogBindings &bindings, QWidget *parent)
     m_skinTextField->setObjectName(QStringLiteral("skinTextField"));
     m_skinTextField->setAccessibleName(QStringLiteral("Skin text"));
 
-    m_backColourDialog = bindings.createCommonDialog(this, QStringLiteral("backColourDialog"));
-    m_foreColourDialog = bindings.createCommonDialog(this, QStringLiteral("foreColourDialog"));
-    m_pictureDialog = bindings.createCommonDialog(this, QStringLiteral("pictureDialog"));
+    m_backColourDialog = SkinMakerDialogs::backColour(bindings, this);
+    m_foreColourDialog = SkinMakerDialogs::foreColour(bindings, this);
+    m_pictureDialog = SkinMakerDialogs::picture(bindings, this);
     m_pictureDialog->setCancelError(true);
-    m_saveDialog = bindings.createCommonDialog(this, QStringLiteral("saveDialog"));
+    m_saveDialog = SkinMakerDialogs::save(bindings, this);
     m_saveDialog->setFilter(SkinFilter);
     m_saveDialog->setCancelError(true);
     // A name typed without an extension gets ".kvs": Kovra's Skin dialog
