@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "mediacontrol.h"
 #include "mediaplayer.h"
+#include "streamaddress.h"
 #include "volumescale.h"
 
 #include <QFileInfo>
@@ -62,8 +63,21 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
     // The file is the one opened, a playlist's entry is named by its title.
-    map.insert(QStringLiteral("xesam:url"),
-               QUrl::fromLocalFile(track.file).toString(QUrl::FullyEncoded));
+    const bool stream = StreamAddress::isStream(track.file);
+    map.insert(
+        QStringLiteral("xesam:url"),
+        (stream ? QUrl(track.file) : QUrl::fromLocalFile(track.file)).toString(QUrl::FullyEncoded));
+    if (stream) {
+        // A station's title and name as it sends them: its address until then.
+        map.insert(QStringLiteral("xesam:title"), !track.title.isEmpty()   ? track.title
+                                                  : !track.album.isEmpty() ? track.album
+                                                                           : track.file);
+        if (!track.artist.isEmpty())
+            map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+        if (!track.album.isEmpty())
+            map.insert(QStringLiteral("xesam:album"), track.album);
+        return map;
+    }
     // A song without a tag still needs a name in the desktop's media controls.
     const bool tagged = entry.isEmpty() && !track.title.isEmpty();
     map.insert(QStringLiteral("xesam:title"),
@@ -87,6 +101,7 @@ void MprisPlayer::follow(MediaPlayer *player) {
     connect(player, &MediaPlayer::entryChanged, this, [this] { refresh(); });
     connect(player, &MediaPlayer::lengthKnown, this, [this] { refresh(); });
     connect(player, &MediaPlayer::seekableChanged, this, [this] { refresh(); });
+    connect(player, &MediaPlayer::streamTagsChanged, this, [this] { refresh(); });
 }
 
 QVariantMap MprisPlayer::refresh() {
@@ -143,9 +158,13 @@ void MprisPlayer::Stop() {
 
 void MprisPlayer::OpenUri(const QString &uri) {
     const QUrl url(uri);
+    if (StreamAddress::isStream(uri)) {
+        m_control.openFile(url.toString());
+        return;
+    }
     if (!url.isLocalFile()) {
         qCDebug(kovraDesktop).noquote()
-            << "MPRIS asked to open" << uri << "- only local files are played";
+            << "MPRIS asked to open" << uri << "- only files and http(s) streams are played";
         return;
     }
     m_control.openFile(url.toLocalFile());

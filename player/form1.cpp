@@ -18,6 +18,7 @@
 #include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
+#include "streamaddress.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -94,8 +95,17 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
                                [this] { return m_mp3p->duration(); },
                                [this](double seconds) { seekTo(seconds); }},
                               this);
+    // A stream that cannot be reached, or is lost while it plays, says so;
+    // a file that fails stops silently, as it always did.
+    connect(m_mp3p.get(), &MediaPlayer::openFailed, this, &Form1::streamFailed);
     Form_Load();
     startTimers();
+}
+
+void Form1::streamFailed(const QString &address, const QString &reason) {
+    if (!StreamAddress::isStream(address))
+        return;
+    m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
 }
 
 Form1::~Form1() = default;
@@ -548,6 +558,17 @@ void Form1::Timer1_Timer() {
     if (!p)
         return;
     const std::optional<double> duration = m_mp3p->duration();
+    if (!duration && StreamAddress::isStream(currentFile())) {
+        // A stream has no length: the counter shows the seconds heard, and
+        // the knob stays at the start of its track.
+        const float start = *PlaybackMonitor::knobLeft(1.0f, 0, 1);
+        m_knobLeft = start;
+        if (!m_knobSeek->held())
+            Command1->move(qRound(start), Command1->y());
+        Label7->setText(QString::number(*p));
+        Label17->setText(Label7->text());
+        return;
+    }
     if (!duration)
         return;
     const std::optional<qint64> d = PlaybackMonitor::wholeSeconds(*duration);
@@ -572,6 +593,18 @@ void Form1::Timer2_Timer() {
     const std::optional<PlayState> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is
+    if (StreamAddress::isStream(currentFile())) {
+        const MediaPlayer::StreamTags tags = m_mp3p->streamTags();
+        if (const auto status =
+                PlaybackMonitor::streamStatus(qint32(*state), tags.title, tags.station)) {
+            Label9->setText(status->text);
+            setWindowTitle(status->caption);
+            setToolTip(status->caption);
+        }
+        return;
+    }
+    if (!toolTip().isEmpty())
+        setToolTip(QString());
     const auto status = PlaybackMonitor::status(
         qint32(*state), currentFile(),
         {txtArtist->text(), txtTitle->text(), txtYear->text(), tags().hasId3v1Tag()}, songInfo());
@@ -585,7 +618,8 @@ void Form1::Timer3_Timer() {
     tags().tick();
     // The rich tags are read only when the file changed, not at every tick.
     const QString file = currentFile();
-    m_songInfo->update(AudioKinds::carriesRichTags(file) ? file : QString());
+    m_songInfo->update(
+        AudioKinds::carriesRichTags(file) && !StreamAddress::isStream(file) ? file : QString());
 }
 
 } // namespace kovra

@@ -138,6 +138,8 @@ public slots:
     // its start otherwise. Nothing happens when there is none.
     void nextEntry();
     void previousEntry();
+    // Shows why a stream did not play (files fail silently).
+    void streamFailed(const QString &address, const QString &reason);
 
 signals:
     void seeked();

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "songinfo.h"
+#include "streamaddress.h"
 
 namespace kovra {
 
@@ -30,6 +31,14 @@ MediaControl::Track PlayerWindowControl::track() {
     track.file = m_form.currentFile();
     if (track.file.isEmpty())
         return track;
+    if (StreamAddress::isStream(track.file)) {
+        const MediaPlayer::StreamTags tags = m_form.mp3p().streamTags();
+        const StreamAddress::SongName song = StreamAddress::split(tags.title);
+        track.title = song.title;
+        track.artist = song.artist;
+        track.album = tags.station;
+        return track;
+    }
     // The rich tag, whole, when the file has one; else the ID3v1 fields.
     const SongInfo &rich = m_form.songInfo();
     if (!rich.isUntagged()) {

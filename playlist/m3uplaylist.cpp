@@ -34,8 +34,12 @@ QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
             continue;
         if (urlScheme.match(line).hasMatch()) {
             const QUrl url(line);
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+                entries << url.toString(); // an internet stream, played as it is
+                continue;
+            }
             if (!url.isLocalFile())
-                continue;             // no network streams
+                continue;             // nothing else of the network
             line = url.toLocalFile(); // a "%5C" in it is part of a name
         } else {
             line.replace(QLatin1Char('\\'), QLatin1Char('/'));
