@@ -12,6 +12,7 @@
 #include "realbindings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -63,6 +64,11 @@ void BM_TrackPressSeek(benchmark::State &state, const QString &file) {
     kovra::RealBindings bindings;
     kovra::Form1 form(bindings);
     form.openFile(file);
+    // The window starts playing once the open's outcome is back.
+    QElapsedTimer opening;
+    opening.start();
+    while (form.mp3p().playState() != PlayState::Playing && opening.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QWidget *face = form.findChild<QWidget *>(QStringLiteral("picMainSkin"));
     const std::optional<double> duration = form.mp3p().duration();
     if (!face || !duration || form.mp3p().playState() != PlayState::Playing) {

@@ -63,11 +63,11 @@ QString tone(const QString &name, const char *kind) {
     if (QFile::exists(path))
         return path;
     const QString wav = path + ".wav";
-    const bool made = QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16",
-                                                wav, "synth", "3", "sine", "440"}) == 0 &&
-                      (QString(kind) == "wav" ? QFile::rename(wav, path)
-                                              : QProcess::execute("lame", {"--quiet", wav, path}) ==
-                                                    0);
+    const bool made =
+        QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
+                                  "3", "sine", "440"}) == 0 &&
+        (QString(kind) == "wav" ? QFile::rename(wav, path)
+                                : QProcess::execute("lame", {"--quiet", wav, path}) == 0);
     QFile::remove(wav);
     return made ? path : QString();
 }
@@ -149,12 +149,14 @@ void BM_OpenNeverPrerolls(benchmark::State &state) {
     const QString midi = write("f4.mid", SpinningMidi);
     GstMediaPlayer::Options options;
     options.admits = [](const QString &) { return true; };
-    measure(state, options, [&] { return std::vector<Command>{open(midi)}; }, 20000);
+    measure(
+        state, options, [&] { return std::vector<Command>{open(midi)}; }, 20000);
 }
 
 void BM_OpenMissingList(benchmark::State &state) {
     const QString list = missingList("missing.m3u", 100000);
-    measure(state, {}, [&] { return std::vector<Command>{open(list)}; }, 60000);
+    measure(
+        state, {}, [&] { return std::vector<Command>{open(list)}; }, 60000);
 }
 
 // As the playlist editor measures 50 dropped songs: one open after the
@@ -165,7 +167,8 @@ void BM_FiftyDrops(benchmark::State &state) {
         state.SkipWithError("cannot make the media (sox, lame)");
         return;
     }
-    measure(state, {}, [&] { return std::vector<Command>(50, open(song)); }, 60000);
+    measure(
+        state, {}, [&] { return std::vector<Command>(50, open(song)); }, 60000);
 }
 
 // The longest getter call from a poller thread (the window) while a list
@@ -204,8 +207,7 @@ void BM_GetterWithMissingEntries(benchmark::State &state) {
         playing.start();
         while (playing.elapsed() < 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        longestGap(player,
-                   {[](GstMediaPlayer &p, std::function<void()> done) {
+        longestGap(player, {[](GstMediaPlayer &p, std::function<void()> done) {
 #ifdef KOVRA_COMMANDS_RETURN_AT_ONCE
                        p.stop([done](bool) { done(); });
 #else

@@ -17,9 +17,10 @@ constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 // default is 10 ms): a quarter of its default 200 ms of buffering.
 constexpr gint64 DeviceSegmentUs = 50 * 1000;
 
-// What goes to the device: the rate and layout most devices and sound
-// servers run at, in floating point so that nothing is lost on the way.
-#define OutputCaps "audio/x-raw,format=F32LE,rate=48000,channels=2,layout=interleaved"
+// What goes to the device: stereo at the rate of most music (which then
+// needs no resampling here), in floating point so that nothing is lost on
+// the way; the sound server takes it to the device's own rate.
+#define OutputCaps "audio/x-raw,format=F32LE,rate=44100,channels=2,layout=interleaved"
 
 // The base classes are looked up by name: linking GStreamer's audio library
 // for two type checks would load it, and the libraries it needs, at every

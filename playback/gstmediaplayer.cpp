@@ -135,12 +135,10 @@ struct GstMediaPlayer::Impl {
                       std::optional<double>()),
             whileOpen(options.admits, closed, false), whileOpen(options.present, closed, false),
             [back] {
-                                                  const std::shared_ptr<Relay> relay = back.lock();
-                                                  if (relay && !relay->viewPending.exchange(true))
-                                                      relay->post([](GstMediaPlayer &player) {
-                                                          player.d->showView();
-                                                      });
-                                              },
+                const std::shared_ptr<Relay> relay = back.lock();
+                if (relay && !relay->viewPending.exchange(true))
+                    relay->post([](GstMediaPlayer &player) { player.d->showView(); });
+            },
             [back](const QString &address, const QString &reason) {
                 if (const std::shared_ptr<Relay> relay = back.lock())
                     relay->post([address, reason](GstMediaPlayer &player) {
@@ -156,8 +154,8 @@ struct GstMediaPlayer::Impl {
 
     // Queues `command` behind those given before; its outcome reaches
     // `shown` (on this thread, for the signals) and then `then`.
-    void command(std::function<void(PipelineDriver &, CommandQueue::Done)> command,
-                 Outcome then, std::function<void(GstMediaPlayer &, bool)> shown = {}) {
+    void command(std::function<void(PipelineDriver &, CommandQueue::Done)> command, Outcome then,
+                 std::function<void(GstMediaPlayer &, bool)> shown = {}) {
         start();
         Engine *running = engine.get();
         std::shared_ptr<Relay> back = relay;
@@ -255,7 +253,8 @@ void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
                 done(ok);
             });
         },
-        std::move(then), [fileName, reason](GstMediaPlayer &player, bool ok) {
+        std::move(then),
+        [fileName, reason](GstMediaPlayer &player, bool ok) {
             if (ok)
                 emit player.opened(player.currentEntry());
             else
@@ -291,22 +290,23 @@ void GstMediaPlayer::setPosition(double seconds, Outcome then) {
             }
             driver.seek(seconds, std::move(done));
         },
-        std::move(then), [seconds](GstMediaPlayer &player, bool ok) {
+        std::move(then),
+        [seconds](GstMediaPlayer &player, bool ok) {
             if (ok)
                 emit player.positionJumped(player.position().value_or(seconds));
         });
 }
 
 void GstMediaPlayer::next(Outcome then) {
-    d->command([](PipelineDriver &driver,
-                  CommandQueue::Done done) { driver.stepTo(1, std::move(done)); },
-               std::move(then));
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(1, std::move(done)); },
+        std::move(then));
 }
 
 void GstMediaPlayer::previous(Outcome then) {
-    d->command([](PipelineDriver &driver,
-                  CommandQueue::Done done) { driver.stepTo(-1, std::move(done)); },
-               std::move(then));
+    d->command(
+        [](PipelineDriver &driver, CommandQueue::Done done) { driver.stepTo(-1, std::move(done)); },
+        std::move(then));
 }
 
 bool GstMediaPlayer::setPlayCount(qint32 count) {

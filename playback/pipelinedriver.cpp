@@ -54,7 +54,8 @@ PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
                      [this] { return gpointer(new std::shared_ptr<HandOverGate>(m_gate)); },
                      [](gpointer gate, GClosure *) {
                          delete static_cast<std::shared_ptr<HandOverGate> *>(gate);
-                     }}) {
+                     }}),
+      m_lengths(thread, m_options.lengthScan) {
     m_gate->driver = this;
 }
 
@@ -64,8 +65,6 @@ PipelineDriver::~PipelineDriver() {
         m_gate->driver = nullptr;
         m_gate->idle.wait(lock, [this] { return m_gate->running == 0; });
     }
-    *m_scanCancelled = true; // a scan under way gives up; its result is dropped
-    m_scanner.reset();
     m_life.reset();
     const bool prerolling = m_opening && !m_opening->prerolled;
     if (m_opening)
@@ -106,32 +105,15 @@ bool PipelineDriver::present(const QString &fileName) const {
 // Jobs of the generation before, and the scan under way, are left behind.
 void PipelineDriver::nextGeneration() {
     ++m_serial;
-    m_scanCancelled->store(true);
-    m_scanCancelled = std::make_shared<std::atomic<bool>>(false);
+    m_lengths.cancelScans();
 }
 
-// Runs the length scan of the entry on the scanner's thread; `then` gets
-// its result on the playback thread, only while the generation is the same
-// one and the driver lives.
+// Scans the entry's length; `then` gets it while the generation is the
+// same one.
 void PipelineDriver::startScan(int index, std::function<void(std::optional<double>)> then) {
-    if (!m_scanner)
-        m_scanner = std::make_unique<PlaybackThread>();
-    std::weak_ptr<int> life = m_life;
-    m_scanner->post([this, life, fileName = m_sequence.entry(index), serial = m_serial.load(),
-                     cancelled = m_scanCancelled, scan = m_options.lengthScan,
-                     then = std::move(then), &thread = m_thread, index] {
-        if (*cancelled)
-            return;
-        std::optional<double> length = scan(fileName, *cancelled);
-        if (*cancelled)
-            return;
-        thread.post([this, life, serial, index, length, then] {
-            if (!life.lock() || serial != m_serial || index < 0 ||
-                index >= int(m_lengths.size()))
-                return;
-            then(length);
-        });
-    });
+    m_lengths.scan(
+        index, m_sequence.entry(index), [this, serial = m_serial.load()] { return serial == m_serial; },
+        std::move(then));
 }
 
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
@@ -215,10 +197,7 @@ void PipelineDriver::watchPlayOut(unsigned serial) {
 // The exact length of a queued MPEG entry, found while the one before it
 // still plays.
 void PipelineDriver::scanAhead(int index) {
-    if (index < 0 || index >= int(m_lengths.size()) || m_lengths[index] || !m_options.lengthScan)
-        return;
-    const QString fileName = m_sequence.entry(index);
-    if (!MpegLength::isMpegName(fileName))
+    if (!m_lengths.has(index) || m_lengths[index] || !m_lengths.scans(m_sequence.entry(index)))
         return;
     startScan(index, [this, index](std::optional<double> length) {
         if (!length)
@@ -335,7 +314,7 @@ void PipelineDriver::onMessage(GstMessage *message) {
         break;
     case GST_MESSAGE_DURATION_CHANGED: {
         const int index = m_sequence.current().index;
-        if (index >= 0 && index < int(m_lengths.size()) &&
+        if (m_lengths.has(index) &&
             !MpegLength::isMpegName(m_sequence.entry(index)))
             m_lengths[index].reset();
         break;
@@ -404,7 +383,7 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
         this, nullptr);
     g_source_attach(m_opening->timeout, m_thread.context());
     // The frame scan runs while the pipeline prerolls in its own threads.
-    if (!m_lengths[slot.index] && m_options.lengthScan && MpegLength::isMpegName(fileName)) {
+    if (!m_lengths[slot.index] && m_lengths.scans(fileName)) {
         m_opening->scanned = false;
         startScan(slot.index, [this, index = slot.index](std::optional<double> length) {
             if (!m_opening)
@@ -488,13 +467,13 @@ void PipelineDriver::failOpen(bool stuck) {
 }
 
 // The HTTP source says only that its data stopped when the server cannot
-// be reached at all: the reason is found on the scanner's thread, and the
+// be reached at all: the reason is found on a thread of its own, and the
 // open fails once it is known.
 void PipelineDriver::explainFailure(const QString &address, Done then) {
-    if (!m_scanner)
-        m_scanner = std::make_unique<PlaybackThread>();
+    if (!m_prober)
+        m_prober = std::make_unique<PlaybackThread>();
     std::weak_ptr<int> life = m_life;
-    m_scanner->post([this, life, address, then, &thread = m_thread] {
+    m_prober->post([this, life, address, then, &thread = m_thread] {
         const QString reason = StreamProbe::whyUnreachable(address);
         thread.post([this, life, reason, then] {
             if (!life.lock())
@@ -520,7 +499,7 @@ void PipelineDriver::cancelOpen() {
 // over. Repeats land here too when the play count was raised after the
 // file had already asked for its successor.
 void PipelineDriver::goOnAfter(PlaySequence::Slot from) {
-    step(m_sequence.following(from, [this](const QString &e) { return present(e); }), int(m_lengths.size()) + 1);
+    step(m_sequence.following(from, [this](const QString &e) { return present(e); }), m_lengths.size() + 1);
 }
 
 void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
@@ -567,7 +546,7 @@ void PipelineDriver::rewind(Done done) {
 }
 
 void PipelineDriver::rewindFrom(int index, Done done) {
-    if (index >= int(m_lengths.size())) {
+    if (index >= m_lengths.size()) {
         close();
         if (done)
             done(false);
@@ -590,7 +569,7 @@ void PipelineDriver::close() {
     nextGeneration();
     m_pipeline.settle(GST_STATE_NULL);
     m_sequence.reset({});
-    m_lengths.clear();
+    m_lengths.reset(0);
     m_state = PlayState::NoFile;
     m_buffering = false;
     m_streamTitle.clear();
@@ -614,7 +593,7 @@ bool PipelineDriver::seekTo(double position) {
 }
 
 std::optional<double> PipelineDriver::entryLength(int index) {
-    if (index < 0 || index >= int(m_lengths.size()))
+    if (!m_lengths.has(index))
         return std::nullopt;
     if (!m_lengths[index])
         m_lengths[index] = m_pipeline.duration();
@@ -676,7 +655,7 @@ void PipelineDriver::open(const QStringList &entries, Done done) {
     }
     close();
     m_sequence.reset(entries);
-    m_lengths.assign(entries.size(), std::nullopt);
+    m_lengths.reset(int(entries.size()));
     m_retries = 0;
     rewind(std::move(done));
 }

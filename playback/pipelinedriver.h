@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faileddecoders.h"
+#include "lengthcache.h"
 #include "playbinpipeline.h"
 #include "playstate.h"
 #include "playsequence.h"
@@ -30,8 +31,7 @@ public:
     using SinkFactory = std::function<GstElement *()>;
     // Exact seconds of an MPEG audio file, or no value (runs on a worker);
     // it gives up soon after `cancelled` turns true.
-    using LengthScan = std::function<std::optional<double>(const QString &fileName,
-                                                           const std::atomic<bool> &cancelled)>;
+    using LengthScan = LengthCache::Scan;
     // Whether a playlist entry is there to be played (a file check).
     using Presence = std::function<bool(const QString &fileName)>;
     // False for a file that must not reach the decoders.
@@ -154,14 +154,10 @@ private:
     std::shared_ptr<HandOverGate> m_gate = std::make_shared<HandOverGate>();
 
     PlaybackThread &m_thread;
-    std::unique_ptr<PlaybackThread> m_scanner; // made on the first scan
-    // Turned true when the generation moves on: the scan then under way
-    // gives up.
-    std::shared_ptr<std::atomic<bool>> m_scanCancelled = std::make_shared<std::atomic<bool>>(false);
     Options m_options;
     PlaySequence m_sequence;
     PlaybinPipeline m_pipeline;
-    std::vector<std::optional<double>> m_lengths; // per entry, once known
+    LengthCache m_lengths; // per entry, once known
     std::optional<Opening> m_opening;
     // The generation: every open and every close moves it on, and a job
     // posted under an older one (a scan's result, a timer) does nothing.
@@ -195,6 +191,9 @@ private:
     // set playing, for the floor on how often either may come.
     std::atomic<gint64> m_lastRepeat{0};
     gint64 m_lastStart = 0;
+
+    // Finds why a stream's server cannot be reached; made on first use.
+    std::unique_ptr<PlaybackThread> m_prober;
 
     // Jobs posted to the playback thread run only while this lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

@@ -3,9 +3,9 @@
 // length scan or its preroll is under way. Each case holds the engine at
 // the moment that matters with a latch rather than a timing.
 #include "mediafixtures.h"
+#include "mpeglength.h"
 #include "pollingloop.h"
 #include "teardownworker.h"
-#include "mpeglength.h"
 #include "waitingplayer.h"
 
 #include <QFile>
@@ -147,7 +147,8 @@ TEST_F(GstSeam, AnOpenThatNeverPrerollsLeavesTheLoopRunning) {
     player.GstMediaPlayer::setFileName(midi, heard.recorder());
     EXPECT_FALSE(heard.outcome) << "the command waited for the open";
     PollingLoop loop;
-    ASSERT_TRUE(loop.run(player, [&] { return heard.outcome.has_value(); }, 15000));
+    ASSERT_TRUE(loop.run(
+        player, [&] { return heard.outcome.has_value(); }, 15000));
     EXPECT_FALSE(*heard.outcome);
     EXPECT_EQ(failed, midi);
     EXPECT_GT(loop.ticks, 100); // the wait is five seconds, at a tick per 10 ms
@@ -175,7 +176,8 @@ TEST_F(GstSeam, ASlowSeekLeavesTheLoopRunning) {
     player.GstMediaPlayer::setPosition(1.0, heard.recorder());
     EXPECT_FALSE(heard.outcome) << "the command waited for the seek";
     PollingLoop loop;
-    ASSERT_TRUE(loop.run(player, [&] { return heard.outcome.has_value(); }, 15000));
+    ASSERT_TRUE(loop.run(
+        player, [&] { return heard.outcome.has_value(); }, 15000));
     g_object_set(identity, "sleep-time", guint(0), nullptr);
     gst_object_unref(identity);
     EXPECT_TRUE(*heard.outcome);

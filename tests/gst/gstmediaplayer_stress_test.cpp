@@ -29,8 +29,11 @@ TEST(GstStress, RandomCommandsAndDestructionsLeaveNothingBehind) {
                     "\n" + mediaFile("random.bin") + "\n" + mediaFile("tone-2s.wav") + "\n")
                        .toUtf8());
     }
-    const QStringList files{list, mediaFile("tone-1s.wav"), mediaFile("tone-1s-cbr.mp3"),
-                            mediaFile("tone-3s.flac"), mediaFile("random.bin"),
+    const QStringList files{list,
+                            mediaFile("tone-1s.wav"),
+                            mediaFile("tone-1s-cbr.mp3"),
+                            mediaFile("tone-3s.flac"),
+                            mediaFile("random.bin"),
                             dir.filePath("gone.wav")};
 
     WaitingPlayer::Options options;
