@@ -159,7 +159,7 @@ void MprisPlayer::Stop() {
 void MprisPlayer::OpenUri(const QString &uri) {
     const QUrl url(uri);
     if (StreamAddress::isStream(uri)) {
-        m_control.openFile(url.toString());
+        m_control.openFile(url.toString(QUrl::FullyEncoded));
         return;
     }
     if (!url.isLocalFile()) {

@@ -1,7 +1,7 @@
 #include "gstmediaplayer.h"
 
 #include "commandqueue.h"
-#include "m3uplaylist.h"
+#include "playlistfile.h"
 #include "midifilecheck.h"
 #include "mpeglength.h"
 #include "pipelinedriver.h"
@@ -242,16 +242,23 @@ void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
                 done(false);
                 return;
             }
-            // The playlist is read here, off the player's thread.
-            QStringList entries{StreamAddress::isStream(fileName)
-                                    ? fileName
-                                    : QFileInfo(fileName).absoluteFilePath()};
-            if (M3uPlaylist::isPlaylistName(fileName) && !StreamAddress::isStream(fileName))
-                entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: fails
-            driver.open(entries, [&driver, reason, done = std::move(done)](bool ok) {
+            auto told = [&driver, reason, done = std::move(done)](bool ok) {
                 *reason = driver.lastError();
                 done(ok);
-            });
+            };
+            const bool stream = StreamAddress::isStream(fileName);
+            if (!PlaylistFile::formatOfName(fileName)) {
+                driver.open({stream ? fileName : QFileInfo(fileName).absoluteFilePath()}, told);
+                return;
+            }
+            // A station's playlist is fetched on a worker; a file's is read
+            // here, off the player's thread.
+            if (stream) {
+                driver.openPlaylistAt(fileName, told);
+                return;
+            }
+            driver.openPlaylist(PlaylistFile::read(fileName).value_or(QList<PlaylistFile::Entry>()),
+                                told); // none: fails
         },
         std::move(then),
         [fileName, reason](GstMediaPlayer &player, bool ok) {

@@ -4,6 +4,7 @@
 #include "mpeglength.h"
 #include "playbackthread.h"
 #include "streamaddress.h"
+#include "playlistfetch.h"
 #include "streamprobe.h"
 
 #include <QFileInfo>
@@ -615,7 +616,9 @@ void PipelineDriver::publish() {
     view.stream = shown >= 0 && StreamAddress::isStream(m_sequence.entry(shown));
     view.buffering = m_buffering || (view.stream && (m_opening || m_reconnecting));
     view.streamTitle = m_streamTitle;
-    view.station = m_station;
+    view.station = !m_station.isEmpty() || shown < 0
+                       ? m_station
+                       : m_entryTitles.value(m_sequence.entry(shown));
     view.settled = settled;
     view.parkedAtEnd = m_parkedAtEnd;
     if (settled || m_state == PlayState::NoFile) {
@@ -656,8 +659,49 @@ void PipelineDriver::open(const QStringList &entries, Done done) {
     close();
     m_sequence.reset(entries);
     m_lengths.reset(int(entries.size()));
+    m_entryTitles.clear();
     m_retries = 0;
     rewind(std::move(done));
+}
+
+void PipelineDriver::openPlaylist(const QList<PlaylistFile::Entry> &entries, Done done) {
+    QStringList locations;
+    QHash<QString, QString> titles;
+    for (const PlaylistFile::Entry &entry : entries) {
+        locations << entry.location;
+        if (!entry.title.isEmpty())
+            titles.insert(entry.location, entry.title);
+    }
+    open(locations, std::move(done));
+    m_entryTitles = std::move(titles);
+}
+
+void PipelineDriver::openPlaylistAt(const QString &address, Done done) {
+    if (!m_prober)
+        m_prober = std::make_unique<PlaybackThread>();
+    std::weak_ptr<int> life = m_life;
+    m_prober->post([this, life, address, done, &thread = m_thread] {
+        const PlaylistFetch::Result fetched = PlaylistFetch::fetch(address);
+        thread.post([this, life, address, fetched, done] {
+            if (!life.lock())
+                return;
+            if (!fetched.ok) {
+                qCWarning(kovraPlayback, "Could not fetch the playlist %s: %s",
+                          qUtf8Printable(address), qUtf8Printable(fetched.reason));
+                m_lastError = fetched.reason;
+                done(false);
+                return;
+            }
+            const QList<PlaylistFile::Entry> entries = PlaylistFile::parse(
+                fetched.body, *PlaylistFile::formatOfName(address), QUrl(address));
+            if (entries.isEmpty()) {
+                m_lastError = QStringLiteral("the playlist names nothing to play");
+                done(false);
+                return;
+            }
+            openPlaylist(entries, done);
+        });
+    });
 }
 
 bool PipelineDriver::play() {

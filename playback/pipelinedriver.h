@@ -3,9 +3,11 @@
 #include "faileddecoders.h"
 #include "lengthcache.h"
 #include "playbinpipeline.h"
+#include "playlistfile.h"
 #include "playstate.h"
 #include "playsequence.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -78,6 +80,12 @@ public:
     View view() const;
 
     void open(const QStringList &entries, Done done);
+    // A playlist's entries, with the titles it gives them: a stream's title
+    // stands for its station's name until the station sends one.
+    void openPlaylist(const QList<PlaylistFile::Entry> &entries, Done done);
+    // Fetches the playlist at a station's address (on a worker, bounded in
+    // size and time), then opens its entries.
+    void openPlaylistAt(const QString &address, Done done);
     bool play();
     bool pause();
     void stop(Done done);
@@ -175,6 +183,7 @@ private:
     // it last played steadily, and since when it plays (monotonic, 0: not).
     QString m_streamTitle;
     QString m_station;
+    QHash<QString, QString> m_entryTitles; // what the open playlist calls its entries
     int m_retries = 0;
     gint64 m_streamSince = 0;
     bool m_reconnecting = false;         // waiting to reach it again

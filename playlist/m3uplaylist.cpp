@@ -35,7 +35,7 @@ QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
         if (urlScheme.match(line).hasMatch()) {
             const QUrl url(line);
             if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
-                entries << url.toString(); // an internet stream, played as it is
+                entries << url.toString(QUrl::FullyEncoded); // an internet stream, played as it is
                 continue;
             }
             if (!url.isLocalFile())

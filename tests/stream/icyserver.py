@@ -15,7 +15,8 @@ writes the port into PORT_FILE once it listens. Paths:
   /loop             a redirect loop
   /endless.pls      a playlist body that never ends
   /huge.m3u         a playlist body of 8 MB
-  /station.pls, /station.m3u, /station.xspf, /relative.pls  playlists of this radio
+  /station.pls, /station.m3u, /station.xspf, /lists/relative.pls  playlists
+                    of this radio (the last one of /plain, titled Plain Station)
 """
 import os
 import sys
@@ -83,7 +84,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(120)
 
     def do_GET(self):
-        path = self.path.split("?")[0]
+        path = self.path.split("?")[0].replace("%61", "a")
         host = "http://127.0.0.1:%d" % self.server.server_port
         wants_icy = self.headers.get("Icy-MetaData") == "1"
         try:
@@ -130,9 +131,11 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(("[playlist]\nNumberOfEntries=1\nFile1=%s/mp3\n"
                                   "Title1=Kovra Test FM (PLS)\nLength1=-1\nVersion=2\n"
                                   % host).encode())
-            elif path == "/relative.pls":
+            elif path == "/lists/relative.pls":
+                # Relative to the playlist's own address, percent-encoded.
                 self.head(kind="audio/x-scpls")
-                self.wfile.write(b"[playlist]\nNumberOfEntries=1\nFile1=mp3\nTitle1=Relative\n")
+                self.wfile.write(b"[playlist]\nNumberOfEntries=1\nFile1=../pl%61in\n"
+                                 b"Title1=Plain Station\n")
             elif path == "/station.m3u":
                 self.head(kind="audio/x-mpegurl")
                 self.wfile.write(("#EXTM3U\n#EXTINF:-1,Kovra Test FM (M3U)\n%s/mp3\n"

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +95,43 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StreamTitles,
                          ::testing::Values(Station{"/mp3"}, Station{"/ogg"}, Station{"/opus"}),
                          [](const auto &info) { return std::string(info.param.path + 1); });
 
+struct StationList {
+    const char *path;
+    const char *station; // the name shown before any title
+};
+
+class StationPlaylists : public ::testing::TestWithParam<StationList> {};
+
+TEST_P(StationPlaylists, AreFetchedAndTheirStreamPlays) {
+    IcyServer server;
+    ASSERT_TRUE(server.running());
+    WaitingPlayer player;
+    player.setFileName(server.url(QString::fromLatin1(GetParam().path)), [&](bool ok) {
+        if (ok)
+            player.play(MediaPlayer::Outcome());
+    });
+    ASSERT_TRUE(within(15000, [&] { return player.playState() == PlayState::Playing; }))
+        << "state " << int(player.playState().value_or(PlayState::NoFile));
+    EXPECT_TRUE(player.currentEntry().endsWith(QLatin1String("/mp3")) ||
+                player.currentEntry().endsWith(QLatin1String("/plain")))
+        << qPrintable(player.currentEntry());
+    EXPECT_TRUE(within(3000, [&] {
+        return player.streamTags().station == QLatin1String(GetParam().station);
+    })) << qPrintable(player.streamTags().station);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StationPlaylists,
+                         ::testing::Values(StationList{"/station.pls", "Kovra Test FM"},
+                                           StationList{"/station.m3u", "Kovra Test FM"},
+                                           StationList{"/station.xspf", "Kovra Test FM"},
+                                           StationList{"/lists/relative.pls", "Plain Station"}),
+                         [](const auto &info) {
+                             std::string name = info.param.path + 1;
+                             for (char &c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
 struct Failure {
     const char *name;
     const char *address; // %1: the loopback station, as http://127.0.0.1:PORT
@@ -141,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"StallsMidStream", "http://%1/stallmid", "stopped sending"},
                       Failure{"TlsToAPlainServer", "https://%1/mp3", "TLS"},
                       Failure{"Refused", "http://127.0.0.1:1/radio", "refused"},
+                      Failure{"EndlessPlaylist", "http://%1/endless.pls", "did not come within"},
+                      Failure{"HugePlaylist", "http://%1/huge.m3u", "larger than"},
                       Failure{"Unresolvable", "http://no-such-station.invalid/radio", "resolving"}),
     [](const auto &info) { return std::string(info.param.name); });
 

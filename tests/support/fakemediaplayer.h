@@ -30,7 +30,8 @@ public:
         // The open playlist's entries as the player sees them: true for one
         // that can be played. Empty for a single file.
         QList<bool> entries;
-        int entry = 0; // the current one
+        int entry = 0;         // the current one
+        StreamTags streamTags; // what a stream said of itself
         bool holdOutcomes = false;
         QList<std::function<void()>> heldOutcomes;
     };
@@ -53,6 +54,7 @@ public:
     bool hasNext() override;
     bool hasPrevious() override;
     QString currentEntry() override;
+    StreamTags streamTags() override { return m_state->streamTags; }
 
     State &state() { return *m_state; }
     // Tells the outcomes held back so far, in order.
