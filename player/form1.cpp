@@ -12,6 +12,7 @@
 #include "line.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "openlocationdialog.h"
 #include "playermenu.h"
 #include "regionfrompicture.h"
 #include "scrollbarevents.h"
@@ -100,6 +101,18 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     connect(m_mp3p.get(), &MediaPlayer::openFailed, this, &Form1::streamFailed);
     Form_Load();
     startTimers();
+}
+
+void Form1::openLocation() {
+    auto *dialog = new OpenLocationDialog(m_recentAddresses, Line1->borderColor(),
+                                          Line2->borderColor(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const QString address = dialog->address();
+        m_recentAddresses = OpenLocationDialog::remembered(m_recentAddresses, address);
+        openFile(address);
+    });
+    dialog->open();
 }
 
 void Form1::streamFailed(const QString &address, const QString &reason) {

@@ -13,7 +13,7 @@ namespace {
 using Item = PlayerMenu::Item;
 
 Item command(const char *text, std::function<void()> run, bool groupStart = false) {
-    return {QString::fromLatin1(text), std::move(run), std::nullopt, groupStart};
+    return {QString::fromUtf8(text), std::move(run), std::nullopt, groupStart};
 }
 
 Item check(const char *text, std::function<void()> run, bool checked) {
@@ -26,25 +26,30 @@ QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
     Form1 *f = &form;
     QList<Item> items{
         command("Open", [f] { f->Label1_Click(); }),
-        command("Play", [f] { f->Label4_Click(); }, true),
+        command("Open Location…", [f] { f->openLocation(); }),
+        command(
+            "Play", [f] { f->Label4_Click(); }, true),
         command("Pause", [f] { f->Label2_Click(); }),
         command("Resume", [f] { f->Label3_Click(); }),
         command("Stop", [f] { f->Label5_Click(); }),
-        check("Loop", [f] { f->Label8_Click(); }, form.looping()),
+        check(
+            "Loop", [f] { f->Label8_Click(); }, form.looping()),
     };
     // Asked of the player now: the menu is made afresh for every showing.
     if (form.mp3p().hasNext())
         items << command("Next", [f] { f->nextEntry(); });
     if (form.mp3p().hasPrevious())
         items << command("Previous", [f] { f->previousEntry(); });
-    items << command("ID3 Tags", [f] { f->Label15_Click(); }, true)
+    items << command(
+                 "ID3 Tags", [f] { f->Label15_Click(); }, true)
           << command("Playlist Editor", [f] { f->Label19_Click(); })
           << command("Skin", [f] { f->Label20_Click(); });
     if (Remembering *remembering = form.remembering())
         items << check(
             "Remember Skin and Volume", [remembering] { remembering->setOn(!remembering->on()); },
             remembering->on());
-    items << command("About", [f] { f->Question_Click(); }, true)
+    items << command(
+                 "About", [f] { f->Question_Click(); }, true)
           << command("Minimise", [f] { f->Label18_Click(); })
           << command("Exit", [f] { f->Label11_Click(); });
     return items;
