@@ -63,15 +63,17 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
     // The file is the one opened, a playlist's entry is named by its title.
-    const bool stream = StreamAddress::isStream(track.file);
+    // A station's playlist is named by the stream it plays.
+    const QString address = StreamAddress::isStream(entry) ? entry : track.file;
+    const bool stream = StreamAddress::isStream(address);
     map.insert(
         QStringLiteral("xesam:url"),
-        (stream ? QUrl(track.file) : QUrl::fromLocalFile(track.file)).toString(QUrl::FullyEncoded));
+        (stream ? QUrl(address) : QUrl::fromLocalFile(track.file)).toString(QUrl::FullyEncoded));
     if (stream) {
         // A station's title and name as it sends them: its address until then.
         map.insert(QStringLiteral("xesam:title"), !track.title.isEmpty()   ? track.title
                                                   : !track.album.isEmpty() ? track.album
-                                                                           : track.file);
+                                                                           : address);
         if (!track.artist.isEmpty())
             map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
         if (!track.album.isEmpty())

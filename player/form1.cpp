@@ -103,6 +103,12 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     startTimers();
 }
 
+bool Form1::playingStream() const {
+    // The address itself, or a playlist's entry.
+    return StreamAddress::isStream(currentFile()) ||
+           StreamAddress::isStream(m_mp3p->currentEntry());
+}
+
 void Form1::openLocation() {
     auto *dialog = new OpenLocationDialog(m_recentAddresses, Line1->borderColor(),
                                           Line2->borderColor(), this);
@@ -571,7 +577,7 @@ void Form1::Timer1_Timer() {
     if (!p)
         return;
     const std::optional<double> duration = m_mp3p->duration();
-    if (!duration && StreamAddress::isStream(currentFile())) {
+    if (!duration && playingStream()) {
         // A stream has no length: the counter shows the seconds heard, and
         // the knob stays at the start of its track.
         const float start = *PlaybackMonitor::knobLeft(1.0f, 0, 1);
@@ -606,7 +612,7 @@ void Form1::Timer2_Timer() {
     const std::optional<PlayState> state = m_mp3p->playState();
     if (!state)
         return; // no state to show: everything stays as it is
-    if (StreamAddress::isStream(currentFile())) {
+    if (playingStream()) {
         const MediaPlayer::StreamTags tags = m_mp3p->streamTags();
         if (const auto status =
                 PlaybackMonitor::streamStatus(qint32(*state), tags.title, tags.station)) {

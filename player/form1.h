@@ -141,6 +141,8 @@ public slots:
     // "Open Location...": asks for a stream's address (the last few offered)
     // and plays it as Open plays a file; the dialog does not hold the window.
     void openLocation();
+    // The current file is a stream's address, or plays one as its entry.
+    bool playingStream() const;
     // Shows why a stream did not play (files fail silently).
     void streamFailed(const QString &address, const QString &reason);
 

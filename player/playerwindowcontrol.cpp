@@ -31,7 +31,7 @@ MediaControl::Track PlayerWindowControl::track() {
     track.file = m_form.currentFile();
     if (track.file.isEmpty())
         return track;
-    if (StreamAddress::isStream(track.file)) {
+    if (m_form.playingStream()) {
         const MediaPlayer::StreamTags tags = m_form.mp3p().streamTags();
         const StreamAddress::SongName song = StreamAddress::split(tags.title);
         track.title = song.title;

@@ -151,6 +151,13 @@ TEST_F(MprisFixture, AStationsSongIsSplitAndItsNameIsTheAlbum) {
     EXPECT_EQ(m.value("xesam:artist").toStringList(), QStringList{"Test Artist"});
     EXPECT_EQ(m.value("xesam:album").toString(), "Kovra Test FM");
     EXPECT_FALSE(m.contains("mpris:length"));
+
+    // A station's playlist file is named by the stream it plays.
+    control.current.file = "/m/radio.pls";
+    control.entry = "http://radio.invalid/live%20hq";
+    player->refresh();
+    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "http://radio.invalid/live%20hq");
+    EXPECT_EQ(player->metadata().value("xesam:title").toString(), "First Song");
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
