@@ -937,7 +937,10 @@ bool PipelineDriver::reconnect(const QString &reason) {
 void PipelineDriver::reopenStream() {
     beginOpen(m_sequence.current(), [this](bool opened) {
         if (!opened) {
-            reconnect(m_lastError);
+            // Unless a stop or another open came while the failure's reason
+            // was being found.
+            if (m_state == PlayState::Playing && !m_ready && !m_opening && streamIsCurrent())
+                reconnect(m_lastError);
             return;
         }
         if (m_state == PlayState::Playing && !m_buffering)
