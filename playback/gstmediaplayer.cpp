@@ -95,6 +95,10 @@ struct GstMediaPlayer::Impl {
     std::unique_ptr<PlaybackThread> thread;
     std::unique_ptr<Engine> engine;
     std::atomic<PipelineDriver *> driver{nullptr};
+    // While an outcome's `then` runs: the view as it was when the command
+    // was done, so that the getters there speak of that command's result
+    // and not of a later command already under way.
+    std::shared_ptr<const PipelineDriver::View> pinned;
 
     // What the change signals last told, on the player's thread.
     PlayState shownState = PlayState::NoFile;
@@ -167,19 +171,35 @@ struct GstMediaPlayer::Impl {
                         return; // its outcome would reach no one
                     command(*running->driver, std::move(done));
                 },
-                [back, then, shown](bool ok) {
-                    back->post([then, shown, ok](GstMediaPlayer &player) {
+                [back, then, shown, running](bool ok) {
+                    // The view's reference on its clock goes with the last copy.
+                    std::shared_ptr<const PipelineDriver::View> snapshot(
+                        new PipelineDriver::View(running->driver->view()),
+                        [](const PipelineDriver::View *view) {
+                            if (view->clock)
+                                gst_object_unref(view->clock);
+                            delete view;
+                        });
+                    back->post([then, shown, ok, snapshot](GstMediaPlayer &player) {
+                        const auto saved = std::exchange(player.d->pinned, snapshot);
                         player.d->showView();
                         if (shown)
                             shown(player, ok);
                         if (then)
                             then(ok);
+                        player.d->pinned = saved;
                     });
                 });
         });
     }
 
     HeldView view() const {
+        if (pinned) {
+            PipelineDriver::View copy = *pinned;
+            if (copy.clock)
+                gst_object_ref(copy.clock);
+            return HeldView(copy);
+        }
         PipelineDriver *current = driver.load();
         return HeldView(current ? current->view() : PipelineDriver::View());
     }

@@ -14,6 +14,8 @@ struct PipelineStopper::Worker {
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     bool released = false;
+    bool busy = false;
+    std::thread thread;
 
     static void run(const std::shared_ptr<Worker> &worker) {
         std::unique_lock lock(worker->mutex);
@@ -23,16 +25,26 @@ struct PipelineStopper::Worker {
                 return;
             std::function<void()> job = std::move(worker->jobs.front());
             worker->jobs.pop_front();
+            worker->busy = true;
             lock.unlock();
             job();
             lock.lock();
+            worker->busy = false;
         }
     }
 
+    // Lets the thread end; an idle one is waited for (it ends at once), one
+    // stuck in a change is left to it.
     void release() {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         released = true;
         wake.notify_all();
+        const bool idle = !busy && jobs.empty();
+        lock.unlock();
+        if (idle && thread.joinable() && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+        else if (thread.joinable())
+            thread.detach();
     }
 };
 
@@ -56,7 +68,7 @@ PipelineStopper::~PipelineStopper() {
 bool PipelineStopper::setStateWithin(GstElement *pipeline, GstState state, int timeoutMs) {
     if (!m_worker) {
         m_worker = std::make_shared<Worker>();
-        std::thread(&Worker::run, m_worker).detach();
+        m_worker->thread = std::thread(&Worker::run, m_worker);
     }
     auto outcome = std::make_shared<Outcome>();
     gst_object_ref(pipeline);

@@ -1,5 +1,6 @@
 // Failures reported to the caller, cheap construction, and no leaks of
 // threads or descriptors across many opens.
+#include "teardownworker.h"
 #include "waitingplayer.h"
 #include "logcapture.h"
 #include "mediafixtures.h"
@@ -162,13 +163,16 @@ TEST(GstResources, DroppedPlayersLeaveNothingBehind) {
         ASSERT_TRUE(player.play());
         QThread::msleep(20);
     };
+    // Players are finished on a worker once dropped.
     for (int i = 0; i < 5; ++i)
         useOne();
+    ASSERT_TRUE(TeardownWorker::waitIdle(10000));
     QThread::msleep(100);
     const qsizetype threads = entriesIn("/proc/self/task");
     const qsizetype descriptors = entriesIn("/proc/self/fd");
     for (int i = 0; i < 50; ++i)
         useOne();
+    ASSERT_TRUE(TeardownWorker::waitIdle(10000));
     QThread::msleep(100);
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
     EXPECT_LE(entriesIn("/proc/self/fd"), descriptors + 2);
