@@ -4,7 +4,7 @@ runs it: the caption and MPRIS follow each title, and resident memory stays
 flat while it plays. Run on the X server named by DISPLAY and a session bus
 of its own (dbus-run-session).
 
-  stream_session.py KOVRA MEDIA_DIR SECONDS [--check]
+  stream_session.py KOVRA MEDIA_DIR SECONDS [--check] [--titles-only]
 
 Prints the captions and MPRIS titles seen, the stream's resident memory
 against the same Kovra playing a file, and the memory's slope over the run
@@ -71,6 +71,8 @@ def slope_kib_per_min(samples):
 def main():
     kovra, media, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     check = "--check" in sys.argv
+    # A sanitizer's quarantine of freed memory grows the resident set on purpose.
+    memory = "--titles-only" not in sys.argv
     work = tempfile.mkdtemp()
     port_file = os.path.join(work, "port")
     server = subprocess.Popen([sys.executable, os.path.join(HERE, "icyserver.py"), media,
@@ -128,7 +130,7 @@ def main():
                 failures.append("caption %r never shown" % w)
         if not any(c.startswith("First Song / Test Artist") for _, c in titles):
             failures.append("MPRIS never named First Song by Test Artist")
-        if slope > MAX_SLOPE:
+        if memory and slope > MAX_SLOPE:
             failures.append("resident memory grows %.1f KiB/min" % slope)
     finally:
         for p in procs:
