@@ -13,6 +13,7 @@
 #include "line.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
+#include "openlocationdialog.h"
 #include "playermenu.h"
 #include "regionfrompicture.h"
 #include "scrollbarevents.h"
@@ -23,6 +24,7 @@
 #include "songinfocache.h"
 #include "spokenvalues.h"
 #include "version.h"
+#include "streamaddress.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -105,6 +107,9 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     orderTabs();
     // Screen readers see the shown controls only, not the hidden members.
     ShownChildrenAccessible::install(this);
+    // A stream that cannot be reached, or is lost while it plays, says so;
+    // a file that fails stops silently, as it always did.
+    connect(m_mp3p.get(), &MediaPlayer::openFailed, this, &Form1::streamFailed);
     Form_Load();
     startTimers();
 }
@@ -114,6 +119,31 @@ Form1::~Form1() {
     // media player is still there, not as the window closes after it.
     HScroll1->clearFocus();
 }
+
+bool Form1::playingStream() const {
+    // The address itself, or a playlist's entry.
+    return StreamAddress::isStream(currentFile()) ||
+           StreamAddress::isStream(m_mp3p->currentEntry());
+}
+
+void Form1::openLocation() {
+    auto *dialog = new OpenLocationDialog(m_recentAddresses, Line1->borderColor(),
+                                          Line2->borderColor(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const QString address = dialog->address();
+        m_recentAddresses = OpenLocationDialog::remembered(m_recentAddresses, address);
+        openFile(address);
+    });
+    dialog->open();
+}
+
+void Form1::streamFailed(const QString &address, const QString &reason) {
+    if (!StreamAddress::isStream(address))
+        return;
+    m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
+}
+
 
 QImage Form1::builtInPicture() {
     return QImage(QStringLiteral(":/skin/builtin-skin.png"));
@@ -640,6 +670,17 @@ void Form1::Timer1_Timer() {
     if (!p)
         return;
     const std::optional<double> duration = m_mp3p->duration();
+    if (!duration && playingStream()) {
+        // A stream has no length: the counter shows the seconds heard, and
+        // the knob stays at the start of its track.
+        const float start = *PlaybackMonitor::knobLeft(1.0f, 0, 1);
+        m_knobLeft = start;
+        if (!m_knobSeek->held())
+            Command1->move(qRound(start), Command1->y());
+        Label7->setText(QString::number(*p));
+        Label17->setText(Label7->text());
+        return;
+    }
     if (!duration)
         return;
     const std::optional<qint64> d = PlaybackMonitor::wholeSeconds(*duration);
@@ -661,16 +702,28 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Timer2_Timer() {
-    // The window has no title bar: its face names the song being heard.
-    const QString html = NowPlaying::asRichText(
-        NowPlaying::toolTip(nowPlaying(), m_mp3p->position(), m_mp3p->duration()));
-    if (html != toolTip()) {
-        setToolTip(html);
-        // A tooltip already showing follows the song and its time.
+    // The window has no title bar: its face names the song being heard. A
+    // tooltip already showing follows the song and its time.
+    const auto showToolTip = [this](const QString &text) {
+        if (text == toolTip())
+            return;
+        setToolTip(text);
         if (QToolTip::isVisible() && underMouse())
-            QToolTip::showText(QCursor::pos(), html, this);
-    }
+            QToolTip::showText(QCursor::pos(), text, this);
+    };
     const std::optional<PlayState> state = m_mp3p->playState();
+    if (state && playingStream()) {
+        const MediaPlayer::StreamTags tags = m_mp3p->streamTags();
+        if (const auto status =
+                PlaybackMonitor::streamStatus(qint32(*state), tags.title, tags.station)) {
+            Label9->setText(status->text);
+            setWindowTitle(status->caption);
+            showToolTip(status->caption);
+        }
+        return;
+    }
+    showToolTip(NowPlaying::asRichText(
+        NowPlaying::toolTip(nowPlaying(), m_mp3p->position(), m_mp3p->duration())));
     if (!state)
         return; // no state to show: everything stays as it is
     const auto status = PlaybackMonitor::status(
@@ -695,7 +748,8 @@ void Form1::Timer3_Timer() {
     tags().tick();
     // The rich tags are read only when the file changed, not at every tick.
     const QString file = currentFile();
-    m_songInfo->update(AudioKinds::carriesRichTags(file) ? file : QString());
+    m_songInfo->update(
+        AudioKinds::carriesRichTags(file) && !StreamAddress::isStream(file) ? file : QString());
     m_nowPlaying->followEntry(m_mp3p->currentEntry(), file);
 }
 

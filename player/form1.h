@@ -145,6 +145,13 @@ public slots:
     // its start otherwise. Nothing happens when there is none.
     void nextEntry();
     void previousEntry();
+    // "Open Location...": asks for a stream's address (the last few offered)
+    // and plays it as Open plays a file; the dialog does not hold the window.
+    void openLocation();
+    // The current file is a stream's address, or plays one as its entry.
+    bool playingStream() const;
+    // Shows why a stream did not play (files fail silently).
+    void streamFailed(const QString &address, const QString &reason);
 
 signals:
     void seeked();
@@ -179,6 +186,7 @@ private:
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_mp3p;
+    QStringList m_recentAddresses; // of Open Location, for this run only
     std::unique_ptr<CommonDialog> m_CommonDialog1; // Open dialog; its file name is the current file
     std::unique_ptr<CommonDialog> m_so;            // skin-open dialog
     float m_knobLeft = 98;

@@ -1,6 +1,7 @@
 #include "playbackmonitor.h"
 
 #include "playstate.h"
+#include "streamaddress.h"
 
 #include <cmath>
 
@@ -80,6 +81,27 @@ std::optional<PlaybackMonitor::Status> PlaybackMonitor::status(qint32 playState,
         return Status{QStringLiteral("Playing..."), kovra};
     default:
         return std::nullopt;
+    }
+}
+
+std::optional<PlaybackMonitor::Status> PlaybackMonitor::streamStatus(qint32 playState,
+                                                                     const QString &streamTitle,
+                                                                     const QString &station) {
+    QString caption = QStringLiteral("Kovra");
+    const StreamAddress::SongName song = StreamAddress::split(streamTitle);
+    if (!song.artist.isEmpty())
+        caption = QStringLiteral("Kovra - ") + song.artist + QStringLiteral(" - ") + song.title;
+    else if (!song.title.isEmpty())
+        caption = QStringLiteral("Kovra - ") + song.title;
+    else if (!station.isEmpty())
+        caption = QStringLiteral("Kovra - ") + station;
+    switch (playState) {
+    case qint32(PlayState::Opening):
+        return Status{QStringLiteral("Buffering..."), caption};
+    case qint32(PlayState::Playing):
+        return Status{QStringLiteral("Playing..."), caption};
+    default:
+        return status(playState, QString(), {}, {});
     }
 }
 

@@ -46,6 +46,14 @@ struct HiddenTag {
 std::optional<Status> status(qint32 playState, const QString &currentFile, const HiddenTag &id3v1,
                              const SongInfo &rich);
 
+// The same for an internet stream: "Buffering..." while it is reached or
+// buffers (state 3), and while it plays the caption "Kovra - " + artist +
+// " - " + title from the title it sends ("Artist - Title"; a title without
+// an artist stands alone), or "Kovra - " + the station's name until a title
+// came.
+std::optional<Status> streamStatus(qint32 playState, const QString &streamTitle,
+                                   const QString &station);
+
 } // namespace PlaybackMonitor
 
 } // namespace kovra

@@ -13,7 +13,7 @@ namespace {
 using Item = PlayerMenu::Item;
 
 Item command(const char *text, std::function<void()> run, bool groupStart = false) {
-    return {QString::fromLatin1(text), std::move(run), std::nullopt, groupStart};
+    return {QString::fromUtf8(text), std::move(run), std::nullopt, groupStart};
 }
 
 Item check(const char *text, std::function<void()> run, bool checked) {
@@ -26,6 +26,7 @@ QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
     Form1 *f = &form;
     QList<Item> items{
         command("Open", [f] { f->Label1_Click(); }),
+        command("Open Location…", [f] { f->openLocation(); }),
         command(
             "Play", [f] { f->Label4_Click(); }, true),
         command("Pause", [f] { f->Label2_Click(); }),

@@ -1,6 +1,7 @@
 #include "playerwindowcontrol.h"
 
 #include "form1.h"
+#include "streamaddress.h"
 
 namespace kovra {
 
@@ -31,6 +32,14 @@ MediaControl::Track PlayerWindowControl::track() {
     track.file = song.file;
     if (track.file.isEmpty())
         return track;
+    if (m_form.playingStream()) {
+        const MediaPlayer::StreamTags tags = m_form.mp3p().streamTags();
+        const StreamAddress::SongName name = StreamAddress::split(tags.title);
+        track.title = name.title;
+        track.artist = name.artist;
+        track.album = tags.station;
+        return track;
+    }
     track.title = song.title;
     track.artist = song.artist;
     track.album = song.album;

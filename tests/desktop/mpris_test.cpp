@@ -40,7 +40,8 @@ TEST(MprisStatus, FollowsThePlayStateAndKeepsItForOthers) {
         {std::nullopt, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status) << (c.state ? qint32(*c.state) : -1);
+        EXPECT_EQ(MprisPlayer::statusFromPlayState(c.state), c.status)
+            << (c.state ? qint32(*c.state) : -1);
 }
 
 TEST_F(MprisFixture, FirstRefreshReportsEverythingThenOnlyChanges) {
@@ -118,20 +119,53 @@ TEST_F(MprisFixture, CommandsRunTheLabelHandlers) {
     }
 }
 
-TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
+TEST_F(MprisFixture, OpenUriTakesLocalFilesAndStreams) {
     player->OpenUri("file:///music/a%20b.mp3");
     player->OpenUri("http://example.invalid/stream.mp3");
     player->OpenUri("not a uri");
+    player->OpenUri("ftp://example.invalid/e.mp3");
+    player->OpenUri("https://example.invalid/radio?id=7%20x");
     player->OpenUri("file:///music/c.flac");
     player->OpenUri("file:///music/d.m4a");
     // A name that is no UTF-8 keeps its bytes; file://localhost/ is local.
     player->OpenUri("file:///music/caf%E9.wav");
     player->OpenUri("file://localhost/music/e.ogg");
     player->OpenUri("file://elsewhere/music/f.ogg");
-    EXPECT_EQ(
-        control.calls,
-        (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
-                     "open " + LocalName::decode("/music/caf\xe9.wav"), "open /music/e.ogg"}));
+    EXPECT_EQ(control.calls,
+              (QStringList{"open /music/a b.mp3", "open http://example.invalid/stream.mp3",
+                           "open https://example.invalid/radio?id=7%20x", "open /music/c.flac",
+                           "open /music/d.m4a", "open " + LocalName::decode("/music/caf\xe9.wav"),
+                           "open /music/e.ogg"}));
+}
+
+TEST_F(MprisFixture, AStationsSongIsSplitAndItsNameIsTheAlbum) {
+    // Before its first title the station names the track.
+    control.current = {"http://radio.invalid/live", "", "", "Kovra Test FM", std::nullopt, 0, ""};
+    player->refresh();
+    const QVariantMap early = player->metadata();
+    EXPECT_EQ(early.value("xesam:url").toString(), "http://radio.invalid/live");
+    EXPECT_EQ(early.value("xesam:title").toString(), "Kovra Test FM");
+    EXPECT_FALSE(early.contains("xesam:artist"));
+    control.current = {"http://radio.invalid/live",
+                       "First Song",
+                       "Test Artist",
+                       "Kovra Test FM",
+                       std::nullopt,
+                       0,
+                       ""};
+    EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
+    const QVariantMap m = player->metadata();
+    EXPECT_EQ(m.value("xesam:title").toString(), "First Song");
+    EXPECT_EQ(m.value("xesam:artist").toStringList(), QStringList{"Test Artist"});
+    EXPECT_EQ(m.value("xesam:album").toString(), "Kovra Test FM");
+    EXPECT_FALSE(m.contains("mpris:length"));
+
+    // A station's playlist file is named by the stream it plays.
+    control.current.file = "/m/radio.pls";
+    control.entry = "http://radio.invalid/live%20hq";
+    player->refresh();
+    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "http://radio.invalid/live%20hq");
+    EXPECT_EQ(player->metadata().value("xesam:title").toString(), "First Song");
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {
@@ -170,14 +204,14 @@ TEST_F(MprisFixture, VolumeWritesStepTheBarToTheNearestDecibelWithinItsRange) {
         int scroll; // where the bar stands before
         QStringList calls;
     } cases[] = {
-        {0.5, -5, {"volume -1"}},   // -6.02 dB
-        {1.0, -5, {"volume 4"}},    // 0 dB is past the bar's top, -1
-        {3.0, -5, {"volume 4"}},    // louder than full scale: the top too
-        {0.1, -5, {"volume -15"}},  // -20 dB
-        {0.0, -5, {"volume -45"}},  // silence: the bottom, -50
+        {0.5, -5, {"volume -1"}},  // -6.02 dB
+        {1.0, -5, {"volume 4"}},   // 0 dB is past the bar's top, -1
+        {3.0, -5, {"volume 4"}},   // louder than full scale: the top too
+        {0.1, -5, {"volume -15"}}, // -20 dB
+        {0.0, -5, {"volume -45"}}, // silence: the bottom, -50
         {-2.0, -20, {"volume -30"}},
-        {0.001, -50, {}},           // -60 dB, and the bar is already at the bottom
-        {0.5623, -5, {}},           // -5.0 dB, where it stands
+        {0.001, -50, {}}, // -60 dB, and the bar is already at the bottom
+        {0.5623, -5, {}}, // -5.0 dB, where it stands
         {std::nan(""), -5, {}},
     };
     for (const Case &c : cases) {
@@ -205,8 +239,8 @@ TEST_F(MprisFixture, LoopStatusFollowsTheLoopLabelBothWays) {
         QString status;
         QStringList calls;
     } cases[] = {
-        {false, "Track", {"loop"}}, {true, "None", {"loop"}},  {true, "Track", {}},
-        {false, "None", {}},        {false, "Playlist", {}},   {true, "none", {}},
+        {false, "Track", {"loop"}}, {true, "None", {"loop"}}, {true, "Track", {}},
+        {false, "None", {}},        {false, "Playlist", {}},  {true, "none", {}},
     };
     for (const Case &c : cases) {
         control.calls.clear();
@@ -238,7 +272,9 @@ TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         {true, [&](MprisPlayer &p) { p.SetPosition(current, -1); }, {}},
         {false, [&](MprisPlayer &p) { p.SetPosition(current, 3000000); }, {}},
         {true,
-         [](MprisPlayer &p) { p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000); },
+         [](MprisPlayer &p) {
+             p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000);
+         },
          {}},
     };
     for (const Case &c : cases) {
