@@ -63,7 +63,7 @@ public:
     using SeekListener = std::function<void()>;
     virtual void setSeekListener(SeekListener listener) = 0;
     // Called as soon as the view changes on its own: the play state, the
-    // track, its length or whether it seeks. The desktop tells the bus then
+    // track (a stream's title too), its length or whether it seeks. The desktop tells the bus then
     // rather than at its next snapshot.
     using ChangeListener = std::function<void()>;
     virtual void setChangeListener(ChangeListener listener) = 0;

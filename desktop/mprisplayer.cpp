@@ -3,8 +3,10 @@
 #include "localname.h"
 #include "logging.h"
 #include "mediacontrol.h"
+#include "streamaddress.h"
 #include "volumescale.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,20 @@ QVariantMap MprisPlayer::metadataOf(const MediaControl::Track &track, const QStr
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/kovra/Kovra/track/%1").arg(m_trackNumber))));
+    // A station's playlist is named by the stream it plays.
+    const QString address = StreamAddress::isStream(entry) ? entry : track.file;
+    if (StreamAddress::isStream(address)) {
+        map.insert(QStringLiteral("xesam:url"), QUrl(address).toString(QUrl::FullyEncoded));
+        // A station's title and name as it sends them: its address until then.
+        map.insert(QStringLiteral("xesam:title"), !track.title.isEmpty()   ? track.title
+                                                  : !track.album.isEmpty() ? track.album
+                                                                           : address);
+        if (!track.artist.isEmpty())
+            map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+        if (!track.album.isEmpty())
+            map.insert(QStringLiteral("xesam:album"), track.album);
+        return map;
+    }
     // The file heard, a playlist's entry too; its tags are its own.
     map.insert(QStringLiteral("xesam:url"), LocalName::fileUri(track.file));
     // A song without a tag still needs a name in the desktop's media controls.
@@ -133,11 +149,15 @@ void MprisPlayer::Stop() {
 }
 
 void MprisPlayer::OpenUri(const QString &uri) {
+    if (StreamAddress::isStream(uri)) {
+        m_control.openFile(QUrl(uri).toString(QUrl::FullyEncoded));
+        return;
+    }
     // The name's bytes as the URI gives them: they need not be UTF-8.
     const std::optional<QString> path = LocalName::fromUri(uri);
     if (!path) {
         qCDebug(kovraDesktop).noquote()
-            << "MPRIS asked to open" << uri << "- only local files are played";
+            << "MPRIS asked to open" << uri << "- only files and http(s) streams are played";
         return;
     }
     m_control.openFile(*path);

@@ -26,7 +26,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Kovra"); }
     QString desktopEntry() const { return QStringLiteral("org.kovra.Kovra"); }
-    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList supportedUriSchemes() const {
+        return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
+    }
     QStringList supportedMimeTypes() const;
 
 public slots:

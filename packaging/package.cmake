@@ -88,7 +88,9 @@ set(KOVRA_DEB_DEPENDS
     "timgm6mb-soundfont | sf2-soundfont-gm"
     # GStreamer's MPEG audio decoder and the player's exact length of an
     # MPEG file both use it.
-    libmpg123-0)
+    libmpg123-0
+    # https streams: TLS for souphttpsrc's libsoup.
+    glib-networking)
 set(KOVRA_DEB_RECOMMENDS
     # Output straight to ALSA, for a machine without a sound server; the
     # player plays to a silent output when it finds no device at all.

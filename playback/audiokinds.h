@@ -57,7 +57,10 @@ inline QStringList gstreamerPlugins() {
             QStringLiteral("midi"), QStringLiteral("fluidsynthmidi"),
             // FLAC, Ogg Vorbis, Opus, MPEG-4 audio
             QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("vorbis"),
-            QStringLiteral("opus"), QStringLiteral("isomp4"), QStringLiteral("faad")};
+            QStringLiteral("opus"), QStringLiteral("isomp4"), QStringLiteral("faad"),
+            // internet radio: HTTP(S), its ICY titles, and a station's
+            // playlist fetched into memory
+            QStringLiteral("soup"), QStringLiteral("icydemux"), QStringLiteral("app")};
 }
 
 } // namespace AudioKinds

@@ -1,12 +1,13 @@
 #include "gstmediaplayer.h"
 
 #include "commandqueue.h"
-#include "m3uplaylist.h"
+#include "playlistfile.h"
 #include "midifilecheck.h"
 #include "mpeglength.h"
 #include "pipelinedriver.h"
 #include "playbackthread.h"
 #include "pluginregistry.h"
+#include "streamaddress.h"
 #include "teardownworker.h"
 
 #include <QFileInfo>
@@ -108,6 +109,7 @@ struct GstMediaPlayer::Impl {
     QString shownEntry;
     bool shownSeekable = false;
     std::optional<double> shownLength;
+    StreamTags shownTags;
 
     explicit Impl(GstMediaPlayer *player) : q(player) { relay->target = player; }
 
@@ -144,6 +146,13 @@ struct GstMediaPlayer::Impl {
                 const std::shared_ptr<Relay> relay = back.lock();
                 if (relay && !relay->viewPending.exchange(true))
                     relay->post([](GstMediaPlayer &player) { player.d->showView(); });
+            },
+            [back](const QString &address, const QString &reason) {
+                if (const std::shared_ptr<Relay> relay = back.lock())
+                    relay->post([address, reason](GstMediaPlayer &player) {
+                        player.d->showView();
+                        emit player.openFailed(address, reason);
+                    });
             }};
         engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
         engine->driver->sequence().setPlayCount(playCount);
@@ -203,8 +212,7 @@ struct GstMediaPlayer::Impl {
     void showView() {
         relay->viewPending = false;
         const HeldView now = view();
-        const PlayState state =
-            now.state != PlayState::NoFile && now.buffering ? PlayState::Opening : now.state;
+        const PlayState state = displayedState(now);
         const bool open = now.state != PlayState::NoFile;
         const QString entry = open ? now.entry : QString();
         const bool seekable = open && now.seekable;
@@ -217,6 +225,18 @@ struct GstMediaPlayer::Impl {
             emit q->seekableChanged(shownSeekable = seekable);
         if (state != shownState)
             emit q->stateChanged(shownState = state);
+        const StreamTags tags{now.streamTitle, now.station};
+        if (!(tags == shownTags)) {
+            shownTags = tags;
+            emit q->streamTagsChanged();
+        }
+    }
+
+    // Buffering shows as Opening, and a stream being reached buffers too.
+    static PlayState displayedState(const PipelineDriver::View &view) {
+        if (view.buffering && (view.state != PlayState::NoFile || view.stream))
+            return PlayState::Opening;
+        return view.state;
     }
 };
 
@@ -238,24 +258,40 @@ GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)
 GstMediaPlayer::~GstMediaPlayer() = default;
 
 void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
+    // Written on the playback thread before the outcome is posted back.
+    const auto reason = std::make_shared<QString>();
     d->command(
-        [fileName](PipelineDriver &driver, CommandQueue::Done done) {
+        [fileName, reason](PipelineDriver &driver, CommandQueue::Done done) {
             if (!gstReady()) {
                 done(false);
                 return;
             }
-            // The playlist is read here, off the player's thread.
-            QStringList entries{QFileInfo(fileName).absoluteFilePath()};
-            if (M3uPlaylist::isPlaylistName(fileName))
-                entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: fails
-            driver.open(entries, std::move(done));
+            auto told = [&driver, reason, done = std::move(done)](bool ok) {
+                *reason = driver.lastError();
+                done(ok);
+            };
+            const bool stream = StreamAddress::isStream(fileName);
+            if (!PlaylistFile::formatOfName(fileName)) {
+                driver.open({stream ? fileName : QFileInfo(fileName).absoluteFilePath()}, told);
+                return;
+            }
+            // A station's playlist is fetched on a worker; a file's is read
+            // here, off the player's thread.
+            if (stream) {
+                driver.openPlaylistAt(fileName, told);
+                return;
+            }
+            driver.openPlaylist(PlaylistFile::read(fileName).value_or(QList<PlaylistFile::Entry>()),
+                                told); // none: fails
         },
         std::move(then),
-        [fileName](GstMediaPlayer &player, bool ok) {
+        [fileName, reason](GstMediaPlayer &player, bool ok) {
             if (ok)
                 emit player.opened(player.currentEntry());
             else
-                emit player.openFailed(fileName, QStringLiteral("the file could not be opened"));
+                emit player.openFailed(fileName, reason->isEmpty()
+                                                     ? QStringLiteral("it could not be opened")
+                                                     : *reason);
         });
 }
 
@@ -342,10 +378,12 @@ std::optional<double> GstMediaPlayer::duration() {
 }
 
 std::optional<PlayState> GstMediaPlayer::playState() {
+    return Impl::displayedState(d->view());
+}
+
+MediaPlayer::StreamTags GstMediaPlayer::streamTags() {
     const HeldView view = d->view();
-    if (view.state != PlayState::NoFile && view.buffering)
-        return PlayState::Opening;
-    return view.state;
+    return {view.streamTitle, view.station};
 }
 
 bool GstMediaPlayer::canSeek() {

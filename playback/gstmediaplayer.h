@@ -65,6 +65,7 @@ public:
     bool hasNext() override;
     bool hasPrevious() override;
     QString currentEntry() override;
+    StreamTags streamTags() override;
 
 private:
     struct Impl;

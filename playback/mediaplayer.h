@@ -21,9 +21,11 @@ public:
 
     ~MediaPlayer() override = default;
 
-    // Opens the file (one, or a .m3u playlist's entries); once `then` hears
-    // of it, its length can be read. A missing or undecodable file fails
-    // within a few seconds.
+    // Opens the file (one, or a .m3u playlist's entries) or an http(s)
+    // stream; once `then` hears of it, its length can be read. A missing or
+    // undecodable file fails within a few seconds, a stream that cannot be
+    // reached within 15. openFailed also tells of a stream lost while it
+    // played, once it could not be reached again.
     virtual void setFileName(const QString &fileName, Outcome then = {}) = 0;
     virtual void play(Outcome then = {}) = 0; // after a pause, goes on from there
     virtual void pause(Outcome then = {}) = 0;
@@ -52,6 +54,16 @@ public:
     // The entry of the open playlist that is current, or the open file
     // itself; empty with nothing open.
     virtual QString currentEntry() = 0;
+    // What an internet stream last said of itself: the title it sends (often
+    // "Artist - Title") and the station's name; empty for files.
+    struct StreamTags {
+        QString title;
+        QString station;
+        bool operator==(const StreamTags &other) const {
+            return title == other.title && station == other.station;
+        }
+    };
+    virtual StreamTags streamTags() { return {}; }
 
 signals:
     void opened(const QString &entry);
@@ -62,4 +74,6 @@ signals:
     void lengthKnown(double seconds);
     // A seek was carried out: playback goes on from `seconds`.
     void positionJumped(double seconds);
+    // A stream's title or station name changed (streamTags()).
+    void streamTagsChanged();
 };

@@ -1,6 +1,7 @@
 #include "playbackmonitor.h"
 
 #include "playstate.h"
+#include "streamaddress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,15 @@ std::optional<PlaybackMonitor::KnobPlace> PlaybackMonitor::knobPlace(std::option
     return KnobPlace{*left, qRound(shown), counterText(*p, *d)};
 }
 
+std::optional<PlaybackMonitor::KnobPlace>
+PlaybackMonitor::streamKnobPlace(std::optional<double> position) {
+    const std::optional<qint64> p = position ? wholeSeconds(*position) : std::nullopt;
+    if (!p)
+        return std::nullopt;
+    const float start = *knobLeft(1.0f, 0, 1);
+    return KnobPlace{start, qRound(start), QString::number(*p)};
+}
+
 QString PlaybackMonitor::counterText(qint64 p, qint64 d) {
     return QString::number(p) + QLatin1Char('\\') + QString::number(d);
 }
@@ -98,6 +108,27 @@ std::optional<PlaybackMonitor::Status> PlaybackMonitor::status(qint32 playState,
         return Status{QStringLiteral("Playing..."), kovra};
     default:
         return std::nullopt;
+    }
+}
+
+std::optional<PlaybackMonitor::Status> PlaybackMonitor::streamStatus(qint32 playState,
+                                                                     const QString &streamTitle,
+                                                                     const QString &station) {
+    QString caption = QStringLiteral("Kovra");
+    const StreamAddress::SongName song = StreamAddress::split(streamTitle);
+    if (!song.artist.isEmpty())
+        caption = QStringLiteral("Kovra - ") + song.artist + QStringLiteral(" - ") + song.title;
+    else if (!song.title.isEmpty())
+        caption = QStringLiteral("Kovra - ") + song.title;
+    else if (!station.isEmpty())
+        caption = QStringLiteral("Kovra - ") + station;
+    switch (playState) {
+    case qint32(PlayState::Opening):
+        return Status{QStringLiteral("Buffering..."), caption};
+    case qint32(PlayState::Playing):
+        return Status{QStringLiteral("Playing..."), caption};
+    default:
+        return status(playState, QString(), {}, {});
     }
 }
 

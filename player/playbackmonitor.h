@@ -36,6 +36,10 @@ struct KnobPlace {
 // counted, or the length is 0: the knob and the counter stay as they are.
 std::optional<KnobPlace> knobPlace(std::optional<double> position, std::optional<double> duration,
                                    float trackWidth);
+// A stream has no length: the counter shows the whole seconds heard, and
+// the knob stays at the start of its track. No value while the position is
+// unknown or cannot be counted.
+std::optional<KnobPlace> streamKnobPlace(std::optional<double> position);
 
 // Status text and window caption for a play state.
 struct Status {
@@ -57,6 +61,14 @@ struct HiddenTag {
 // "Kovra"; any other file is named from its rich tag, in the same format.
 std::optional<Status> status(qint32 playState, const QString &currentFile, const HiddenTag &id3v1,
                              const SongInfo &rich);
+
+// The same for an internet stream: "Buffering..." while it is reached or
+// buffers (state 3), and while it plays the caption "Kovra - " + artist +
+// " - " + title from the title it sends ("Artist - Title"; a title without
+// an artist stands alone), or "Kovra - " + the station's name until a title
+// came.
+std::optional<Status> streamStatus(qint32 playState, const QString &streamTitle,
+                                   const QString &station);
 
 } // namespace PlaybackMonitor
 

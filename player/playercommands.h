@@ -15,6 +15,7 @@ namespace kovra {
 // Every command of the player window, in the order its menu offers them.
 enum class PlayerCommand {
     Open,
+    OpenLocation,
     Play,
     Pause,
     Resume,

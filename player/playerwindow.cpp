@@ -5,6 +5,7 @@
 #include "currentsongtags.h"
 #include "knobseek.h"
 #include "line.h"
+#include "openlocationdialog.h"
 #include "picturebox.h"
 #include "playbackmonitor.h"
 #include "playerwindowcommands.h"
@@ -15,6 +16,7 @@
 #include "slideraccessible.h"
 #include "songinfocache.h"
 #include "spokenvalues.h"
+#include "streamaddress.h"
 #include "tagwindow.h"
 #include "version.h"
 #include "windowshape.h"
@@ -72,6 +74,9 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     m_face.orderTabs();
     // Screen readers see the shown controls only, not the hidden members.
     ShownChildrenAccessible::install(this);
+    // A stream that cannot be reached, or is lost while it plays, says so;
+    // a file that fails stops silently, as it always did.
+    connect(m_mediaPlayer.get(), &MediaPlayer::openFailed, this, &PlayerWindow::streamFailed);
     // The picture box already holds its picture at its own size; the
     // window takes that size and the picture's outline.
     resize(m_face.face->size());
@@ -84,6 +89,30 @@ PlayerWindow::~PlayerWindow() {
     // The bar's focus events send the volume: let go of the focus while the
     // media player is still there, not as the window closes after it.
     m_face.volumeBar->clearFocus();
+}
+
+bool PlayerWindow::playingStream() const {
+    // The address itself, or a playlist's entry.
+    return StreamAddress::isStream(currentFile()) ||
+           StreamAddress::isStream(m_mediaPlayer->currentEntry());
+}
+
+void PlayerWindow::openLocation() {
+    auto *dialog = new OpenLocationDialog(m_recentAddresses, m_face.knobTrack->borderColor(),
+                                          m_face.knobTrackShadow->borderColor(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const QString address = dialog->address();
+        m_recentAddresses = OpenLocationDialog::remembered(m_recentAddresses, address);
+        openFile(address);
+    });
+    dialog->open();
+}
+
+void PlayerWindow::streamFailed(const QString &address, const QString &reason) {
+    if (!StreamAddress::isStream(address))
+        return;
+    m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
 }
 
 void PlayerWindow::connectParts() {
@@ -336,8 +365,11 @@ void PlayerWindow::restoreBuiltInSkin() {
 
 void PlayerWindow::onPositionTick() {
     const float track = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
+    const std::optional<double> duration = m_mediaPlayer->duration();
     const std::optional<PlaybackMonitor::KnobPlace> place =
-        PlaybackMonitor::knobPlace(m_mediaPlayer->position(), m_mediaPlayer->duration(), track);
+        !duration && playingStream()
+            ? PlaybackMonitor::streamKnobPlace(m_mediaPlayer->position())
+            : PlaybackMonitor::knobPlace(m_mediaPlayer->position(), duration, track);
     if (!place)
         return;
     m_knobLeft = place->left;
@@ -349,16 +381,28 @@ void PlayerWindow::onPositionTick() {
 }
 
 void PlayerWindow::onStatusTick() {
-    // The window has no title bar: its face names the song being heard.
-    const QString html = NowPlaying::asRichText(
-        NowPlaying::toolTip(nowPlaying(), m_mediaPlayer->position(), m_mediaPlayer->duration()));
-    if (html != toolTip()) {
-        setToolTip(html);
-        // A tooltip already showing follows the song and its time.
+    // The window has no title bar: its face names the song being heard. A
+    // tooltip already showing follows the song and its time.
+    const auto showToolTip = [this](const QString &text) {
+        if (text == toolTip())
+            return;
+        setToolTip(text);
         if (QToolTip::isVisible() && underMouse())
-            QToolTip::showText(QCursor::pos(), html, this);
-    }
+            QToolTip::showText(QCursor::pos(), text, this);
+    };
     const std::optional<PlayState> state = m_mediaPlayer->playState();
+    if (state && playingStream()) {
+        const MediaPlayer::StreamTags tags = m_mediaPlayer->streamTags();
+        if (const auto status =
+                PlaybackMonitor::streamStatus(qint32(*state), tags.title, tags.station)) {
+            m_face.statusLabel->setText(status->text);
+            setWindowTitle(status->caption);
+            showToolTip(status->caption);
+        }
+        return;
+    }
+    showToolTip(NowPlaying::asRichText(
+        NowPlaying::toolTip(nowPlaying(), m_mediaPlayer->position(), m_mediaPlayer->duration())));
     if (!state)
         return; // no state to show: everything stays as it is
     const auto status = PlaybackMonitor::status(
@@ -383,7 +427,8 @@ void PlayerWindow::onTagTick() {
     tags().tick();
     // The rich tags are read only when the file changed, not at every tick.
     const QString file = currentFile();
-    m_songInfo->update(AudioKinds::carriesRichTags(file) ? file : QString());
+    m_songInfo->update(
+        AudioKinds::carriesRichTags(file) && !StreamAddress::isStream(file) ? file : QString());
     m_nowPlaying->followEntry(m_mediaPlayer->currentEntry(), file);
 }
 

@@ -126,6 +126,13 @@ public slots:
     // its start otherwise. Nothing happens when there is none.
     void nextEntry();
     void previousEntry();
+    // "Open Location...": asks for a stream's address (the last few offered)
+    // and plays it as Open plays a file; the dialog does not hold the window.
+    void openLocation();
+    // The current file is a stream's address, or plays one as its entry.
+    bool playingStream() const;
+    // Shows why a stream did not play (files fail silently).
+    void streamFailed(const QString &address, const QString &reason);
 
     // The timers' ticks: the knob and counter, the status and caption, the
     // tags.
@@ -166,6 +173,7 @@ private:
     PlayerSkin m_skin;
     SideWindows m_side;
     SongTag m_songTag;
+    QStringList m_recentAddresses; // of Open Location, for this run only
     float m_knobLeft = 98;
     std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
     std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags

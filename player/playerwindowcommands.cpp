@@ -14,12 +14,13 @@ void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
     auto add = [&commands](C command, const char *text, QKeySequence key, std::function<void()> run,
                            std::function<bool()> available = {}, std::function<bool()> checked = {},
                            bool groupStart = false) {
-        commands.add({command, QString::fromLatin1(text), key, std::move(run), std::move(available),
+        commands.add({command, QString::fromUtf8(text), key, std::move(run), std::move(available),
                       std::move(checked), groupStart});
     };
     PlayerWindow *w = &window;
     MediaPlayer *player = &window.mediaPlayer();
     add(C::Open, "Open", Qt::Key_O, [w] { w->open(); });
+    add(C::OpenLocation, "Open Location…", none, [w] { w->openLocation(); });
     add(
         C::Play, "Play", space, [w] { w->play(); }, always, {}, true);
     add(C::Pause, "Pause", space, [w] { w->pause(); });

@@ -1,6 +1,7 @@
 #include "playerwindowcontrol.h"
 
 #include "playerwindow.h"
+#include "streamaddress.h"
 
 #include <cstdlib>
 
@@ -21,7 +22,8 @@ PlayerWindowControl::PlayerWindowControl(PlayerWindow &form) : m_form(form) {
     m_connections << QObject::connect(player, &MediaPlayer::stateChanged, changed)
                   << QObject::connect(player, &MediaPlayer::entryChanged, changed)
                   << QObject::connect(player, &MediaPlayer::lengthKnown, changed)
-                  << QObject::connect(player, &MediaPlayer::seekableChanged, changed);
+                  << QObject::connect(player, &MediaPlayer::seekableChanged, changed)
+                  << QObject::connect(player, &MediaPlayer::streamTagsChanged, changed);
 }
 
 PlayerWindowControl::~PlayerWindowControl() {
@@ -44,6 +46,14 @@ MediaControl::Track PlayerWindowControl::track() {
     track.file = song.file;
     if (track.file.isEmpty())
         return track;
+    if (m_form.playingStream()) {
+        const MediaPlayer::StreamTags tags = m_form.mediaPlayer().streamTags();
+        const StreamAddress::SongName name = StreamAddress::split(tags.title);
+        track.title = name.title;
+        track.artist = name.artist;
+        track.album = tags.station;
+        return track;
+    }
     track.title = song.title;
     track.artist = song.artist;
     track.album = song.album;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 bool M3uPlaylist::isPlaylistName(const QString &fileName) {
     return fileName.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive) ||
@@ -35,7 +36,12 @@ QStringList M3uPlaylist::parse(const QByteArray &bytes, const QString &folder) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (urlScheme.match(line).hasMatch()) {
-            // No network streams; a "%5C" in a file URI is part of a name.
+            const QUrl url(line);
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+                entries << url.toString(QUrl::FullyEncoded); // an internet stream, played as it is
+                continue;
+            }
+            // Nothing else of the network; a "%5C" in a file URI is part of a name.
             const std::optional<QString> path = LocalName::fromUri(line);
             if (!path)
                 continue;

@@ -18,7 +18,8 @@ public:
     // kMaxFileBytes.
     static std::optional<QStringList> read(const QString &fileName);
     // Parses playlist text: "#" lines and blank lines are skipped, "\" is a
-    // folder separator in paths, file:// URLs are taken as local files, other URLs
-    // are dropped, and relative entries resolve against `folder`.
+    // folder separator in paths, file:// URLs are taken as local files,
+    // http(s) streams are kept as they are, other URLs are dropped, and relative entries resolve
+    // against `folder`.
     static QStringList parse(const QByteArray &bytes, const QString &folder);
 };

@@ -4,6 +4,9 @@
 #include "logging.h"
 #include "mpeglength.h"
 #include "playbackthread.h"
+#include "streamaddress.h"
+#include "playlistfetch.h"
+#include "streamprobe.h"
 
 #include <algorithm>
 
@@ -12,6 +15,17 @@ namespace {
 // A file that neither prerolls nor fails by then counts as undecodable, and
 // its pipeline as stuck.
 constexpr guint OpenTimeoutMs = 5000;
+// A stream gets longer: the network may take its time, but what cannot play
+// within this has failed, and says so well within 15 s.
+constexpr guint StreamOpenTimeoutMs = 12000;
+// A stream that broke is reached again this often, after 1, 2 and 4 s,
+// before it counts as lost; one that played this long starts counting anew.
+constexpr int StreamRetries = 3;
+constexpr gint64 StreamSteadyUs = 30 * G_USEC_PER_SEC;
+// No try starts later than this after the stream broke.
+constexpr gint64 StreamRetryUs = 8 * G_USEC_PER_SEC;
+// What GStreamer's sources say of data that stopped, with no reason of its own.
+constexpr const char *GenericSourceError = "Internal data stream error.";
 // A file a few samples long would otherwise start over thousands of times a
 // second, each time as a new stream, keeping a core busy while it plays
 // silence: repeats and steps come at most this often (microseconds). Files
@@ -22,10 +36,12 @@ constexpr const char *HandedOver = "kovra-handed-over";
 
 // Names are the file system's bytes, which need not be UTF-8.
 bool isUsable(const QString &entry) {
-    return LocalName::isFile(entry);
+    return StreamAddress::isStream(entry) || LocalName::isFile(entry);
 }
 
 QByteArray uriOf(const QString &fileName) {
+    if (StreamAddress::isStream(fileName))
+        return QUrl(fileName).toEncoded();
     return LocalName::fileUri(fileName).toLatin1();
 }
 
@@ -226,7 +242,13 @@ void PipelineDriver::onMessage(GstMessage *message) {
         break;
     case GST_MESSAGE_EOS:
         if (m_opening) {
+            if (m_lastError.isEmpty())
+                m_lastError = streamIsCurrent()
+                                  ? QStringLiteral("the server ended the stream before it played")
+                                  : QStringLiteral("the file ended before it played");
             failOpen(false);
+        } else if (m_state != PlayState::NoFile && m_ready && streamIsCurrent()) {
+            reconnect(QStringLiteral("the server closed the stream"));
         } else if (m_state != PlayState::NoFile && m_ready) {
             const PlaySequence::Slot from = m_failedAhead.value_or(m_sequence.current());
             m_failedAhead.reset();
@@ -258,6 +280,10 @@ void PipelineDriver::onMessage(GstMessage *message) {
         } else if (m_failedAhead) {
             // The same failure again, from another element of its decoder.
             logError(message, *m_failedAhead);
+        } else if (m_state != PlayState::NoFile && m_ready && streamIsCurrent()) {
+            logError(message, m_sequence.current());
+            m_pipelineFailed = false;
+            reconnect(m_lastError);
         } else if (m_state != PlayState::NoFile && m_ready) {
             const bool ahead = m_sequence.hasQueued();
             const PlaySequence::Slot failed = m_sequence.takeFailed();
@@ -279,9 +305,14 @@ void PipelineDriver::onMessage(GstMessage *message) {
     case GST_MESSAGE_BUFFERING: {
         gint percent = 100;
         gst_message_parse_buffering(message, &percent);
-        m_buffering = percent < 100;
+        followBuffering(percent);
         break;
     }
+    case GST_MESSAGE_TAG:
+        if (!streamIsCurrent())
+            return;
+        takeStreamTags(message);
+        break;
     case GST_MESSAGE_DURATION_CHANGED: {
         const int index = m_sequence.current().index;
         if (m_lengths.has(index) &&
@@ -299,7 +330,8 @@ void PipelineDriver::logError(GstMessage *message, PlaySequence::Slot slot) {
     GError *error = nullptr;
     gchar *debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
-    m_lastError = QString::fromUtf8(error ? error->message : "");
+    m_lastError = StreamAddress::reasonOf(QString::fromUtf8(error ? error->message : ""),
+                                          QString::fromUtf8(debug ? debug : ""));
     qCWarning(kovraPlayback, "GStreamer error with %s: %s (%s)",
               slot.index < 0 ? "an entry that failed before"
                              : qUtf8Printable(m_sequence.entry(slot.index)),
@@ -314,8 +346,10 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     cancelOpen();
     nextGeneration();
     m_ready = false;
+    m_reconnecting = false;
     m_failedAhead.reset();
     m_seekable = false;
+    m_lastError.clear();
     const QString fileName = m_sequence.entry(slot.index);
     // NULL after an error, as in failOpen: a failed decoder left in place
     // (one handed over ahead) can keep the next file from prerolling.
@@ -339,7 +373,8 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
         failOpen(false);
         return;
     }
-    m_opening->timeout = g_timeout_source_new(OpenTimeoutMs);
+    m_opening->timeout = g_timeout_source_new(
+        StreamAddress::isStream(fileName) ? StreamOpenTimeoutMs : OpenTimeoutMs);
     g_source_set_callback(
         m_opening->timeout,
         [](gpointer data) {
@@ -374,9 +409,14 @@ void PipelineDriver::dropTimeout() {
 void PipelineDriver::openTimedOut() {
     if (!m_opening)
         return;
+    const QString fileName = m_sequence.entry(m_opening->slot.index);
+    const bool stream = StreamAddress::isStream(fileName);
+    const guint limit = stream ? StreamOpenTimeoutMs : OpenTimeoutMs;
     qCWarning(kovraPlayback, "Gave up opening %s: no preroll within %u ms",
-              qUtf8Printable(m_sequence.entry(m_opening->slot.index)), OpenTimeoutMs);
-    m_lastError = QStringLiteral("no preroll within %1 ms").arg(OpenTimeoutMs);
+              qUtf8Printable(fileName), limit);
+    m_lastError =
+        stream ? QStringLiteral("nothing that could be played came within %1 s").arg(limit / 1000)
+               : QStringLiteral("no preroll within %1 ms").arg(limit);
     failOpen(true);
 }
 
@@ -392,7 +432,11 @@ void PipelineDriver::finishOpenWhenReady() {
     const int index = m_opening->slot.index;
     m_opening.reset();
     m_ready = true;
-    m_seekable = m_pipeline.seekable();
+    // A station's stream is heard as it comes: no seeking in it.
+    const bool stream = StreamAddress::isStream(m_sequence.entry(index));
+    m_seekable = !stream && m_pipeline.seekable();
+    if (stream)
+        m_streamSince = g_get_monotonic_time();
     qCDebug(kovraPlayback, "Opened %s: %.3f s", qUtf8Printable(m_sequence.entry(index)),
             entryLength(index).value_or(-1.0));
     // A sink with a volume of its own (a sound server's stream) takes
@@ -404,6 +448,8 @@ void PipelineDriver::finishOpenWhenReady() {
 
 void PipelineDriver::failOpen(bool stuck) {
     dropTimeout();
+    if (m_lastError.isEmpty())
+        m_lastError = QStringLiteral("it could not be decoded");
     const Done then = std::move(m_opening->then);
     m_opening.reset();
     nextGeneration();
@@ -413,7 +459,30 @@ void PipelineDriver::failOpen(bool stuck) {
         m_pipeline.drop(PlaybinPipeline::Drop::Abandon);
     else
         m_pipeline.settle(GST_STATE_NULL);
+    const QString address = m_sequence.entry(m_sequence.current().index);
+    if (StreamAddress::isStream(address) && m_lastError == QLatin1String(GenericSourceError)) {
+        explainFailure(address, then);
+        return;
+    }
     later([then] { then(false); });
+}
+
+// The HTTP source says only that its data stopped when the server cannot
+// be reached at all: the reason is found on a thread of its own, and the
+// open fails once it is known.
+void PipelineDriver::explainFailure(const QString &address, Done then) {
+    if (!m_prober)
+        m_prober = std::make_unique<PlaybackThread>();
+    std::weak_ptr<int> life = m_life;
+    m_prober->post([this, life, address, then, &thread = m_thread] {
+        const QString reason = StreamProbe::whyUnreachable(address);
+        thread.post([this, life, reason, then] {
+            if (!life.lock())
+                return;
+            m_lastError = reason;
+            then(false);
+        });
+    });
 }
 
 // Whatever was to follow the open is dropped; the pipeline may still be
@@ -504,6 +573,10 @@ void PipelineDriver::close() {
     m_lengths.reset(0);
     m_state = PlayState::NoFile;
     m_buffering = false;
+    m_streamTitle.clear();
+    m_station.clear();
+    m_streamSince = 0;
+    m_reconnecting = false;
     m_ready = false;
     m_parkedAtEnd.reset();
     m_failedAhead.reset();
@@ -538,7 +611,14 @@ void PipelineDriver::publish() {
         view = m_view;
     }
     view.state = m_state;
-    view.buffering = m_buffering;
+    // A stream being reached counts as buffering from the start.
+    const int shown = m_opening ? m_opening->slot.index : m_sequence.current().index;
+    view.stream = shown >= 0 && StreamAddress::isStream(m_sequence.entry(shown));
+    view.buffering = m_buffering || (view.stream && (m_opening || m_reconnecting));
+    view.streamTitle = m_streamTitle;
+    view.station = !m_station.isEmpty() || shown < 0
+                       ? m_station
+                       : m_entryTitles.value(m_sequence.entry(shown));
     view.settled = settled;
     view.parkedAtEnd = m_parkedAtEnd;
     if (settled || m_state == PlayState::NoFile) {
@@ -579,16 +659,67 @@ void PipelineDriver::open(const QStringList &entries, Done done) {
     close();
     m_sequence.reset(entries);
     m_lengths.reset(int(entries.size()));
+    m_entryTitles.clear();
+    m_retries = 0;
     rewind(std::move(done));
+}
+
+void PipelineDriver::openPlaylist(const QList<PlaylistFile::Entry> &entries, Done done) {
+    QStringList locations;
+    QHash<QString, QString> titles;
+    for (const PlaylistFile::Entry &entry : entries) {
+        locations << entry.location;
+        if (!entry.title.isEmpty())
+            titles.insert(entry.location, entry.title);
+    }
+    open(locations, std::move(done));
+    m_entryTitles = std::move(titles);
+}
+
+void PipelineDriver::openPlaylistAt(const QString &address, Done done) {
+    if (!m_prober)
+        m_prober = std::make_unique<PlaybackThread>();
+    std::weak_ptr<int> life = m_life;
+    m_prober->post([this, life, address, done, &thread = m_thread] {
+        const PlaylistFetch::Result fetched = PlaylistFetch::fetch(address);
+        thread.post([this, life, address, fetched, done] {
+            if (!life.lock())
+                return;
+            if (!fetched.ok) {
+                qCWarning(kovraPlayback, "Could not fetch the playlist %s: %s",
+                          qUtf8Printable(address), qUtf8Printable(fetched.reason));
+                m_lastError = fetched.reason;
+                done(false);
+                return;
+            }
+            const QList<PlaylistFile::Entry> entries = PlaylistFile::parse(
+                fetched.body, *PlaylistFile::formatOfName(address), QUrl(address));
+            if (entries.isEmpty()) {
+                m_lastError = QStringLiteral("the playlist names nothing to play");
+                done(false);
+                return;
+            }
+            openPlaylist(entries, done);
+        });
+    });
 }
 
 bool PipelineDriver::play() {
     if (m_state == PlayState::NoFile)
         return false;
+    if (m_state != PlayState::Playing && !m_ready && !m_opening && !m_reconnecting &&
+        streamIsCurrent()) {
+        m_state = PlayState::Playing; // a stopped stream: reached again
+        reopenStream();
+        publish();
+        return true;
+    }
     if (m_state != PlayState::Playing) {
-        // An entry still opening starts once it has.
-        if (m_ready && gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
-                           GST_STATE_CHANGE_FAILURE)
+        // An entry still opening starts once it has, a stream still
+        // buffering once its buffer is full.
+        if (m_ready && !(m_buffering && streamIsCurrent()) &&
+            gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING) ==
+                GST_STATE_CHANGE_FAILURE)
             return false;
         m_state = PlayState::Playing;
         m_lastStart = g_get_monotonic_time();
@@ -616,6 +747,20 @@ void PipelineDriver::stop(Done done) {
         return;
     }
     cancelOpen();
+    if (streamIsCurrent()) {
+        // A stream cannot go back to its start: it lets go of the server
+        // and is reached afresh by the next play.
+        nextGeneration();
+        m_pipeline.settle(GST_STATE_NULL);
+        m_ready = false;
+        m_reconnecting = false;
+        m_buffering = false;
+        m_retries = 0;
+        m_state = PlayState::Stopped;
+        publish();
+        done(true);
+        return;
+    }
     rewind(std::move(done));
 }
 
@@ -705,5 +850,101 @@ void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, 
         m_state = PlayState::Stopped;
         publish();
         done(true);
+    });
+}
+
+bool PipelineDriver::streamIsCurrent() const {
+    const int index = m_opening ? m_opening->slot.index : m_sequence.current().index;
+    return index >= 0 && StreamAddress::isStream(m_sequence.entry(index));
+}
+
+// The title a station sends (icydemux's StreamTitle, or an Ogg stream's
+// comments) and its name (icy-name, as the organisation).
+void PipelineDriver::takeStreamTags(GstMessage *message) {
+    GstTagList *tags = nullptr;
+    gst_message_parse_tag(message, &tags);
+    gchar *text = nullptr;
+    if (gst_tag_list_get_string(tags, GST_TAG_TITLE, &text)) {
+        QString title = QString::fromUtf8(text).trimmed();
+        g_free(text);
+        gchar *artist = nullptr;
+        // An Ogg stream's comments give the artist apart.
+        if (gst_tag_list_get_string(tags, GST_TAG_ARTIST, &artist) && *artist &&
+            !title.contains(QLatin1String(" - ")))
+            title = QString::fromUtf8(artist).trimmed() + QStringLiteral(" - ") + title;
+        g_free(artist);
+        if (title != m_streamTitle)
+            qCDebug(kovraPlayback, "Stream title: %s", qUtf8Printable(title));
+        m_streamTitle = title;
+    }
+    if (gst_tag_list_get_string(tags, GST_TAG_ORGANIZATION, &text)) {
+        m_station = QString::fromUtf8(text).trimmed();
+        g_free(text);
+    }
+    gst_tag_list_unref(tags);
+}
+
+// A stream that runs dry is paused until its buffer is full again, so that
+// it goes on smoothly rather than in stutters; files only show the state.
+void PipelineDriver::followBuffering(int percent) {
+    const bool buffering = percent < 100;
+    if (buffering != m_buffering && streamIsCurrent() && m_ready && !m_opening &&
+        m_state == PlayState::Playing)
+        gst_element_set_state(m_pipeline.playbin(),
+                              buffering ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+    m_buffering = buffering;
+}
+
+// A stream that ended or broke while it played is reached again a few times,
+// waiting longer each time; then it is lost: closed, and `lost` says why.
+bool PipelineDriver::reconnect(const QString &reason) {
+    const PlaySequence::Slot slot = m_sequence.current();
+    const QString address = m_sequence.entry(slot.index);
+    const gint64 now = g_get_monotonic_time();
+    if (m_streamSince && now - m_streamSince > StreamSteadyUs)
+        m_retries = 0;
+    m_streamSince = 0;
+    if (m_retries == 0)
+        m_brokeAt = now;
+    nextGeneration();
+    m_ready = false;
+    m_pipeline.settle(GST_STATE_NULL);
+    const guint delayMs = 1000u << std::min(m_retries, StreamRetries);
+    // Tried again only while that still ends in an answer soon enough.
+    if (m_retries >= StreamRetries || now + gint64(delayMs) * 1000 - m_brokeAt > StreamRetryUs) {
+        qCWarning(kovraPlayback, "Gave up the stream %s: %s", qUtf8Printable(address),
+                  qUtf8Printable(reason));
+        close();
+        if (m_options.lost)
+            m_options.lost(address, reason);
+        return false;
+    }
+    ++m_retries;
+    qCWarning(kovraPlayback, "The stream %s broke (%s): reaching it again in %u ms",
+              qUtf8Printable(address), qUtf8Printable(reason), delayMs);
+    m_reconnecting = true;
+    publish();
+    later(
+        [this, serial = m_serial.load()] {
+            if (serial == m_serial)
+                reopenStream();
+        },
+        delayMs);
+    return true;
+}
+
+// Reaches the current stream afresh; it plays if the player plays.
+void PipelineDriver::reopenStream() {
+    beginOpen(m_sequence.current(), [this](bool opened) {
+        if (!opened) {
+            // Unless a stop or another open came while the failure's reason
+            // was being found.
+            if (m_state == PlayState::Playing && !m_ready && !m_opening && streamIsCurrent())
+                reconnect(m_lastError);
+            return;
+        }
+        if (m_state == PlayState::Playing && !m_buffering)
+            gst_element_set_state(m_pipeline.playbin(), GST_STATE_PLAYING);
+        publish();
     });
 }

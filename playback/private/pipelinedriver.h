@@ -3,9 +3,11 @@
 #include "faileddecoders.h"
 #include "lengthcache.h"
 #include "playbinpipeline.h"
+#include "playlistfile.h"
 #include "playstate.h"
 #include "playsequence.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -43,6 +45,9 @@ public:
         Presence present; // a regular file by default
         // Called on the playback thread after every change of view().
         std::function<void()> published;
+        // A stream that broke while it played and could not be reached
+        // again: its address and why (on the playback thread).
+        std::function<void(const QString &address, const QString &reason)> lost;
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
@@ -61,6 +66,9 @@ public:
         QString entry;                  // the current entry, once it has opened
         bool hasNext = false;           // an entry to step to after it ...
         bool hasPrevious = false;       // ... and before it
+        bool stream = false;            // the current entry is an internet stream
+        QString streamTitle;            // what the stream last sent as its title
+        QString station;                // and as its name
     };
 
     PipelineDriver(PlaybackThread &thread, Options options);
@@ -72,6 +80,12 @@ public:
     View view() const;
 
     void open(const QStringList &entries, Done done);
+    // A playlist's entries, with the titles it gives them: a stream's title
+    // stands for its station's name until the station sends one.
+    void openPlaylist(const QList<PlaylistFile::Entry> &entries, Done done);
+    // Fetches the playlist at a station's address (on a worker, bounded in
+    // size and time), then opens its entries.
+    void openPlaylistAt(const QString &address, Done done);
     bool play();
     bool pause();
     void stop(Done done);
@@ -110,6 +124,7 @@ private:
     void finishOpenWhenReady();
     void failOpen(bool stuck);
     void cancelOpen();
+    void explainFailure(const QString &address, Done then);
     void step(std::optional<PlaySequence::Slot> next, int tries);
     void goOnAfter(PlaySequence::Slot from);
     void rewind(Done done);
@@ -124,6 +139,11 @@ private:
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);
+    bool streamIsCurrent() const;
+    void takeStreamTags(GstMessage *message);
+    void followBuffering(int percent);
+    bool reconnect(const QString &reason);
+    void reopenStream();
     void logError(GstMessage *message, PlaySequence::Slot slot);
 
     static gboolean onBus(GstBus *bus, GstMessage *message, gpointer data);
@@ -159,6 +179,15 @@ private:
     std::atomic<PlayState> m_state{PlayState::NoFile};
     QString m_lastError;
     bool m_buffering = false;
+    // Of the stream played: its tags, how often it was reached again since
+    // it last played steadily, and since when it plays (monotonic, 0: not).
+    QString m_streamTitle;
+    QString m_station;
+    QHash<QString, QString> m_entryTitles; // what the open playlist calls its entries
+    int m_retries = 0;
+    gint64 m_streamSince = 0;
+    bool m_reconnecting = false;         // waiting to reach it again
+    gint64 m_brokeAt = 0;                // when it broke, for the first try to reach it again
     std::optional<double> m_parkedAtEnd; // as in View
     // An entry handed over ahead that failed; the run goes on after it once
     // the current entry has ended.
@@ -171,6 +200,9 @@ private:
     // set playing, for the floor on how often either may come.
     std::atomic<gint64> m_lastRepeat{0};
     gint64 m_lastStart = 0;
+
+    // Finds why a stream's server cannot be reached; made on first use.
+    std::unique_ptr<PlaybackThread> m_prober;
 
     // Jobs posted to the playback thread run only while this lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

@@ -72,7 +72,50 @@ GstPadProbeReturn PlaybinPipeline::onSinkEvent(GstPad *pad, GstPadProbeInfo *inf
     return GST_PAD_PROBE_OK;
 }
 
+namespace {
+
+// A stream's tags as they leave the HTTP source (the station's name) and
+// the ICY demuxer (each title), told on the bus at once: an Ogg demuxer
+// further down drops what comes before its own headers.
+GstPadProbeReturn tellTags(GstPad *pad, GstPadProbeInfo *info, gpointer) {
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_TAG) {
+        GstTagList *tags = nullptr;
+        gst_event_parse_tag(event, &tags);
+        GstElement *element = GST_ELEMENT(GST_PAD_PARENT(pad));
+        if (element)
+            gst_element_post_message(
+                element, gst_message_new_tag(GST_OBJECT(element), gst_tag_list_copy(tags)));
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void watchTags(GstPad *pad) {
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, tellTags, nullptr, nullptr);
+}
+
+} // namespace
+
 void PlaybinPipeline::onElementSetup(GstElement *, GstElement *element, gpointer) {
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const char *kind = factory ? GST_OBJECT_NAME(factory) : "";
+    if (g_str_equal(kind, "souphttpsrc")) {
+        // A server that stops answering is an error after a few seconds, and
+        // the player, not the source, decides on trying again.
+        g_object_set(element, "timeout", guint(4), "retries", gint(0), "user-agent", "Kovra/2.2b",
+                     nullptr);
+        if (GstPad *pad = gst_element_get_static_pad(element, "src")) {
+            watchTags(pad);
+            gst_object_unref(pad);
+        }
+        return;
+    }
+    if (g_str_equal(kind, "icydemux")) {
+        g_signal_connect(element, "pad-added",
+                         G_CALLBACK(+[](GstElement *, GstPad *pad, gpointer) { watchTags(pad); }),
+                         nullptr);
+        return;
+    }
     if (MidiSynth::isSynth(element))
         MidiSynth::configure(element);
     else

@@ -12,10 +12,14 @@
 #include "rememberedsettings.h"
 #include "remembering.h"
 
+#include "openlocationdialog.h"
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,8 +82,8 @@ TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
     FakeBindings fake;
     auto form = playingWindow(fake);
     const QStringList commands{
-        "Open", "Play",          "Pause", "Resume",   "Stop", "Loop", "ID3 Tags", "Playlist Editor",
-        "Skin", "Built-in Skin", "About", "Minimise", "Exit"};
+        "Open",     "Open Location…",  "Play", "Pause",         "Resume", "Stop",     "Loop",
+        "ID3 Tags", "Playlist Editor", "Skin", "Built-in Skin", "About",  "Minimise", "Exit"};
     QMenu *menu = form->contextMenu();
     EXPECT_EQ(texts(menu), commands);
     EXPECT_TRUE(item(menu, "Loop")->isCheckable());
@@ -139,6 +143,41 @@ TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
         EXPECT_EQ(fromMenu, fromLabel) << text;
         EXPECT_NE(fromMenu, idle) << text << " did nothing";
     }
+}
+
+TEST_F(PlayerMenuTest, OpenLocationPlaysAnAddressAndOffersTheLastOnes) {
+    FakeBindings fake;
+    auto form = playingWindow(fake);
+    auto openLocation = [&](const QString &typed) {
+        QMenu *menu = form->contextMenu();
+        item(menu, "Open Location…")->trigger();
+        delete menu;
+        auto *dialog = form->findChild<OpenLocationDialog *>();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        if (!dialog)
+            return QStringList();
+        auto *line = dialog->findChild<QComboBox *>("address");
+        QStringList offered;
+        for (int i = 0; i < line->count(); ++i)
+            offered << line->itemText(i);
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        line->setEditText("/not/a/stream.mp3");
+        EXPECT_FALSE(ok->isEnabled()) << "only http(s) addresses";
+        line->setEditText(typed);
+        EXPECT_TRUE(ok->isEnabled());
+        ok->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return offered;
+    };
+    EXPECT_TRUE(openLocation(" http://radio.invalid/a ").isEmpty());
+    EXPECT_EQ(form->currentFile(), "http://radio.invalid/a");
+    EXPECT_EQ(fake.player("mediaPlayer").calls,
+              (QStringList{"setFileName(http://radio.invalid/a)", "play()"}));
+    EXPECT_EQ(openLocation("https://radio.invalid/b"), QStringList{"http://radio.invalid/a"});
+    EXPECT_EQ(openLocation("http://radio.invalid/a"),
+              (QStringList{"https://radio.invalid/b", "http://radio.invalid/a"}));
+    EXPECT_EQ(OpenLocationDialog::remembered({"a", "b", "c", "d", "e"}, "f"),
+              (QStringList{"f", "a", "b", "c", "d"}));
 }
 
 TEST_F(PlayerMenuTest, StepsRunNextAndPrevious) {

@@ -36,6 +36,7 @@ struct CommandCase {
 
 const CommandCase kCases[] = {
     {PlayerCommand::Open, "Open", "Open", QKeySequence(Qt::Key_O)},
+    {PlayerCommand::OpenLocation, "Open Location…", nullptr, QKeySequence()},
     {PlayerCommand::Play, "Play", "Play", QKeySequence(Qt::Key_Space), &MprisPlayer::Play},
     {PlayerCommand::Pause, "Pause", "Pause", QKeySequence(Qt::Key_Space), &MprisPlayer::Pause,
      true},

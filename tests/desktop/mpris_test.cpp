@@ -118,20 +118,53 @@ TEST_F(MprisFixture, CommandsRunTheLabelHandlers) {
     }
 }
 
-TEST_F(MprisFixture, OpenUriTakesLocalFilesOnly) {
+TEST_F(MprisFixture, OpenUriTakesLocalFilesAndStreams) {
     player->OpenUri("file:///music/a%20b.mp3");
     player->OpenUri("http://example.invalid/stream.mp3");
     player->OpenUri("not a uri");
+    player->OpenUri("ftp://example.invalid/e.mp3");
+    player->OpenUri("https://example.invalid/radio?id=7%20x");
     player->OpenUri("file:///music/c.flac");
     player->OpenUri("file:///music/d.m4a");
     // A name that is no UTF-8 keeps its bytes; file://localhost/ is local.
     player->OpenUri("file:///music/caf%E9.wav");
     player->OpenUri("file://localhost/music/e.ogg");
     player->OpenUri("file://elsewhere/music/f.ogg");
-    EXPECT_EQ(
-        control.calls,
-        (QStringList{"open /music/a b.mp3", "open /music/c.flac", "open /music/d.m4a",
-                     "open " + LocalName::decode("/music/caf\xe9.wav"), "open /music/e.ogg"}));
+    EXPECT_EQ(control.calls,
+              (QStringList{"open /music/a b.mp3", "open http://example.invalid/stream.mp3",
+                           "open https://example.invalid/radio?id=7%20x", "open /music/c.flac",
+                           "open /music/d.m4a", "open " + LocalName::decode("/music/caf\xe9.wav"),
+                           "open /music/e.ogg"}));
+}
+
+TEST_F(MprisFixture, AStationsSongIsSplitAndItsNameIsTheAlbum) {
+    // Before its first title the station names the track.
+    control.current = {"http://radio.invalid/live", "", "", "Kovra Test FM", std::nullopt, 0, ""};
+    player->refresh();
+    const QVariantMap early = player->metadata();
+    EXPECT_EQ(early.value("xesam:url").toString(), "http://radio.invalid/live");
+    EXPECT_EQ(early.value("xesam:title").toString(), "Kovra Test FM");
+    EXPECT_FALSE(early.contains("xesam:artist"));
+    control.current = {"http://radio.invalid/live",
+                       "First Song",
+                       "Test Artist",
+                       "Kovra Test FM",
+                       std::nullopt,
+                       0,
+                       ""};
+    EXPECT_EQ(player->refresh().keys(), QStringList{"Metadata"});
+    const QVariantMap m = player->metadata();
+    EXPECT_EQ(m.value("xesam:title").toString(), "First Song");
+    EXPECT_EQ(m.value("xesam:artist").toStringList(), QStringList{"Test Artist"});
+    EXPECT_EQ(m.value("xesam:album").toString(), "Kovra Test FM");
+    EXPECT_FALSE(m.contains("mpris:length"));
+
+    // A station's playlist file is named by the stream it plays.
+    control.current.file = "/m/radio.pls";
+    control.entry = "http://radio.invalid/live%20hq";
+    player->refresh();
+    EXPECT_EQ(player->metadata().value("xesam:url").toString(), "http://radio.invalid/live%20hq");
+    EXPECT_EQ(player->metadata().value("xesam:title").toString(), "First Song");
 }
 
 TEST_F(MprisFixture, VolumeAndPositionInMprisUnits) {

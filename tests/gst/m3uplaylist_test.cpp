@@ -28,7 +28,9 @@ TEST(M3uPlaylist, ParsesEntries) {
         {"backslashes", "sub\\a.mp3\n", {"/pl/sub/a.mp3"}},
         {"file URL", "file:///music/a%20b.mp3\n", {"/music/a b.mp3"}},
         {"file URL with a backslash in a name", "file:///music/a%5Cb.mp3\n", {"/music/a\\b.mp3"}},
-        {"network URL dropped", "http://host/a.mp3\na.mp3\n", {"/pl/a.mp3"}},
+        {"streams kept, other network URLs dropped",
+         "http://host/a.mp3\nftp://host/b.mp3\nHTTPS://host/radio?x=1\na.mp3\n",
+         {"http://host/a.mp3", "https://host/radio?x=1", "/pl/a.mp3"}},
         {"UTF-8 with BOM",
          "\xEF\xBB\xBF"
          "caf\xC3\xA9.mp3\n",

@@ -163,4 +163,50 @@ TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");
 }
 
+TEST_F(MonitorTest, AStreamShowsBufferingTheStationAndEachTitle) {
+    form->openDialog().setFileName("http://radio.invalid/live");
+    player().fail.insert("duration"); // a stream has no length
+    player().position = 12.7;
+    struct Step {
+        PlayState state;
+        const char *title;
+        const char *station;
+        const char *status;
+        const char *caption;
+    };
+    const Step steps[] = {
+        {PlayState::Opening, "", "", "Buffering...", "Kovra"},
+        {PlayState::Opening, "", "Kovra Test FM", "Buffering...", "Kovra - Kovra Test FM"},
+        {PlayState::Playing, "", "Kovra Test FM", "Playing...", "Kovra - Kovra Test FM"},
+        {PlayState::Playing, "Test Artist - First Song", "Kovra Test FM", "Playing...",
+         "Kovra - Test Artist - First Song"},
+        {PlayState::Playing, "Just A Title", "Kovra Test FM", "Playing...", "Kovra - Just A Title"},
+        {PlayState::Stopped, "Just A Title", "Kovra Test FM", "Stopped", "Kovra"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.caption);
+        player().playState = step.state;
+        player().streamTags = {step.title, step.station};
+        form->onStatusTick();
+        EXPECT_EQ(text("statusLabel"), step.status);
+        EXPECT_EQ(form->windowTitle(), step.caption);
+        EXPECT_EQ(form->toolTip(), step.caption);
+    }
+    // Elapsed seconds with no length; the knob stays at the start.
+    form->onPositionTick();
+    EXPECT_EQ(text("counterLabel"), "12");
+    EXPECT_EQ(knobX(), 99);
+    EXPECT_FLOAT_EQ(form->knobLeft(), 99.0f);
+}
+
+TEST_F(MonitorTest, OnlyAStreamThatFailsSaysWhy) {
+    emit form->mediaPlayer().openFailed("/m/broken.mp3", "it could not be decoded");
+    EXPECT_TRUE(fake.messages().messages().isEmpty()) << "a file fails silently";
+    emit form->mediaPlayer().openFailed("http://radio.invalid/live",
+                                        "the server answered 404 Not Found");
+    ASSERT_EQ(fake.messages().messages().size(), 1);
+    EXPECT_EQ(fake.messages().messages().first().prompt,
+              "Cannot play \"http://radio.invalid/live\": the server answered 404 Not Found.");
+}
+
 } // namespace

@@ -33,6 +33,7 @@ public:
         int entry = 0; // the current one
         // Their files, when a test names them; else "list.m3u#1" and so on.
         QStringList entryFiles;
+        StreamTags streamTags; // what a stream said of itself
         bool holdOutcomes = false;
         QList<std::function<void()>> heldOutcomes;
     };
@@ -55,6 +56,7 @@ public:
     bool hasNext() override;
     bool hasPrevious() override;
     QString currentEntry() override;
+    StreamTags streamTags() override { return m_state->streamTags; }
 
     State &state() { return *m_state; }
     // Tells the outcomes held back so far, in order.

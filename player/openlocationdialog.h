@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QPushButton;
+
+namespace kovra {
+
+// "Open Location...": one line for a stream's address (http or https), the
+// last few addresses offered below it, in the skin's colours. OK only takes
+// an address it can play.
+class OpenLocationDialog : public QDialog {
+    Q_OBJECT
+public:
+    OpenLocationDialog(const QStringList &recent, quint32 foreColor, quint32 backColor,
+                       QWidget *parent);
+
+    QString address() const; // trimmed
+    // The recent list with `address` put first, at most kRecent long.
+    static QStringList remembered(QStringList recent, const QString &address);
+    static constexpr int kRecent = 5;
+
+private:
+    QComboBox *m_address;
+    QPushButton *m_ok;
+};
+
+} // namespace kovra
