@@ -41,7 +41,9 @@ struct HeldView : PipelineDriver::View {
 
 struct GstMediaPlayer::Impl {
     Options options;
+    std::unique_ptr<AudioFilterBin> filters;
     qint32 playCount = 1;
+    bool shuffle = false, repeat = false;
     double gain = 1.0;
     // Made on the first file, in this order, and dropped in the reverse.
     std::unique_ptr<PlaybackThread> thread;
@@ -60,8 +62,10 @@ struct GstMediaPlayer::Impl {
         thread = std::make_unique<PlaybackThread>();
         driver = std::make_unique<PipelineDriver>(
             *thread,
-            PipelineDriver::Options{options.sinkFactory, options.lengthScan, options.admits});
+            PipelineDriver::Options{options.sinkFactory, options.lengthScan, options.admits,
+                                    [f = filters.get()] { return f->create(); }});
         driver->sequence().setPlayCount(playCount);
+        driver->sequence().setOrder(shuffle, repeat);
         driver->setGain(gain); // before any pipeline exists: nothing to race with
     }
 
@@ -100,13 +104,14 @@ struct GstMediaPlayer::Impl {
 GstMediaPlayer::GstMediaPlayer() : GstMediaPlayer(Options()) {}
 
 GstMediaPlayer::GstMediaPlayer(SinkFactory sinkFactory)
-    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}}) {}
+    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}}) {}
 
 GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>()) {
     if (!options.lengthScan)
         options.lengthScan = MpegLength::scan;
     if (!options.admits)
         options.admits = MidiFileCheck::admitsFile;
+    d->filters = std::make_unique<AudioFilterBin>(options.gainTags);
     d->options = std::move(options);
 }
 
@@ -119,6 +124,7 @@ bool GstMediaPlayer::setFileName(const QString &fileName) {
     QStringList entries{QFileInfo(fileName).absoluteFilePath()};
     if (M3uPlaylist::isPlaylistName(fileName))
         entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: closed, failed
+    d->filters->setInPlaylist(M3uPlaylist::isPlaylistName(fileName));
     PipelineDriver *driver = d->driver.get();
     return d->await(
         [driver, entries](PipelineDriver::Done done) { driver->open(entries, std::move(done)); });
@@ -217,4 +223,15 @@ bool GstMediaPlayer::previous() {
 QString GstMediaPlayer::currentEntry() {
     const HeldView view = d->view();
     return view.state == NoFile ? QString() : view.entry;
+}
+
+void GstMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
+    d->filters->apply(settings);
+}
+
+void GstMediaPlayer::setPlayOrder(bool shuffle, bool repeat) {
+    d->shuffle = shuffle;
+    d->repeat = repeat;
+    if (d->driver)
+        d->driver->sequence().setOrder(shuffle, repeat);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audiofilterbin.h"
 #include "mediaplayer.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
         // False for a file that must not reach the decoders; by default MIDI
         // files that GStreamer's parser cannot get through are kept out.
         std::function<bool(const QString &)> admits;
+        // A file's ReplayGain tags; ReplayGainTagReader::read by default.
+        AudioFilterBin::TagReader gainTags;
     };
 
     GstMediaPlayer();
@@ -53,6 +56,8 @@ public:
     bool next() override;
     bool previous() override;
     QString currentEntry() override;
+    void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setPlayOrder(bool shuffle, bool repeat) override;
 
 private:
     struct Impl;

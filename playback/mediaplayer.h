@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replaygain.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -48,4 +50,10 @@ public:
     // The entry of the open playlist that is current, or the open file
     // itself; empty with nothing open.
     virtual QString currentEntry() = 0;
+
+    // ReplayGain and the equalizer; heard at once, within the entry playing.
+    virtual void setAudioFilters(const AudioFilterSettings &) {}
+    // The order of a playlist's entries: shuffled (a new order each time
+    // round, the entry playing first) and round again after the last.
+    virtual void setPlayOrder(bool /*shuffle*/, bool /*repeat*/) {}
 };

@@ -35,7 +35,9 @@ QByteArray uriOf(const QString &fileName) {
 PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
     : m_thread(thread), m_options(std::move(options)),
       m_pipeline(m_options.sinkFactory, thread.context(),
-                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {}
+                 PlaybinPipeline::Handlers{onBus, onAboutToFinish, this}) {
+    m_pipeline.setFilterFactory(m_options.filterFactory);
+}
 
 PipelineDriver::~PipelineDriver() {
     m_scanner.reset(); // a scan under way ends first; its result is dropped
@@ -498,8 +500,8 @@ void PipelineDriver::publish() {
         const int index = m_sequence.current().index;
         m_view.seekable = settled && m_seekable;
         m_view.entry = settled ? m_sequence.entry(index) : QString();
-        m_view.hasNext = settled && neighbour(index, 1);
-        m_view.hasPrevious = settled && neighbour(index, -1);
+        m_view.hasNext = settled && neighbour(m_sequence.current(), 1);
+        m_view.hasPrevious = settled && neighbour(m_sequence.current(), -1);
     }
     GstElement *clock = settled && m_pipeline.exists() ? m_pipeline.clock() : nullptr;
     if (clock != m_view.clock) {
@@ -601,28 +603,26 @@ void PipelineDriver::setGain(double gain) {
 }
 
 // The nearest entry after or before `from` in the playlist that is there.
-std::optional<int> PipelineDriver::neighbour(int from, int direction) const {
-    const QStringList entries = m_sequence.entries();
-    for (int i = from + direction; i >= 0 && i < entries.size(); i += direction)
-        if (isUsable(entries[i]))
-            return i;
-    return std::nullopt;
+std::optional<PlaySequence::Slot> PipelineDriver::neighbour(PlaySequence::Slot from,
+                                                            int direction) const {
+    return m_sequence.neighbour(from, direction, isUsable);
 }
 
 void PipelineDriver::stepTo(int direction, Done done) {
     if (m_state == MediaPlayer::NoFile || !m_ready || m_opening ||
-        !neighbour(m_sequence.current().index, direction)) {
+        !neighbour(m_sequence.current(), direction)) {
         done(false);
         return;
     }
     const PlaySequence::Slot current = m_sequence.current();
-    stepFrom(current.index, direction, current, std::move(done));
+    stepFrom(current, direction, current, std::move(done));
 }
 
 // Tries the entries from `from` on in that direction; one that fails to open
 // is passed over. `back` is where the step began.
-void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, Done done) {
-    const std::optional<int> to = neighbour(from, direction);
+void PipelineDriver::stepFrom(PlaySequence::Slot from, int direction, PlaySequence::Slot back,
+                              Done done) {
+    const std::optional<PlaySequence::Slot> to = neighbour(from, direction);
     if (!to) {
         beginOpen(back, [this, done](bool opened) {
             if (!opened) {
@@ -635,7 +635,7 @@ void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, 
         });
         return;
     }
-    beginOpen(PlaySequence::Slot{*to, back.pass}, [this, to, direction, back, done](bool opened) {
+    beginOpen(*to, [this, to, direction, back, done](bool opened) {
         if (!opened) {
             stepFrom(*to, direction, back, done);
             return;

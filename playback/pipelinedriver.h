@@ -33,6 +33,7 @@ public:
         SinkFactory sinkFactory;
         LengthScan lengthScan;
         Admission admits;
+        SinkFactory filterFactory; // playbin's audio-filter
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
@@ -47,10 +48,10 @@ public:
         // a segment, so no element knows a position until the next seek.
         std::optional<double> parkedAtEnd;
         GstElement *clock = nullptr; // for positions, with a reference of its own
-        bool seekable = false;          // the current entry can seek
-        QString entry;                  // the current entry, once it has opened
-        bool hasNext = false;           // an entry to step to after it ...
-        bool hasPrevious = false;       // ... and before it
+        bool seekable = false;       // the current entry can seek
+        QString entry;               // the current entry, once it has opened
+        bool hasNext = false;        // an entry to step to after it ...
+        bool hasPrevious = false;    // ... and before it
     };
 
     PipelineDriver(PlaybackThread &thread, Options options);
@@ -103,8 +104,8 @@ private:
     bool seekInPlace(double position);
     void watchPlayOut(unsigned serial);
     std::optional<double> entryLength(int index);
-    std::optional<int> neighbour(int from, int direction) const;
-    void stepFrom(int from, int direction, PlaySequence::Slot back, Done done);
+    std::optional<PlaySequence::Slot> neighbour(PlaySequence::Slot from, int direction) const;
+    void stepFrom(PlaySequence::Slot from, int direction, PlaySequence::Slot back, Done done);
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);

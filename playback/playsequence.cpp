@@ -1,10 +1,15 @@
 #include "playsequence.h"
 
+#include <random>
+#include <utility>
+
 void PlaySequence::reset(const QStringList &entries) {
     std::lock_guard lock(m_mutex);
     m_entries = entries;
     m_current = Slot();
     m_queued.clear();
+    m_order.reset(int(entries.size()), std::random_device()());
+    m_anchorPending = true;
 }
 
 QStringList PlaySequence::entries() const {
@@ -26,6 +31,8 @@ void PlaySequence::restart(int index) {
     std::lock_guard lock(m_mutex);
     m_current = Slot{index, 0};
     m_queued.clear();
+    m_order.anchor({index, 0});
+    m_anchorPending = false;
 }
 
 PlaySequence::Slot PlaySequence::current() const {
@@ -45,17 +52,13 @@ std::optional<PlaySequence::Slot> PlaySequence::following(Slot from, const Usabl
 
 std::optional<PlaySequence::Slot> PlaySequence::followingLocked(Slot from,
                                                                 const Usable &usable) const {
-    const int count = int(m_entries.size());
-    for (int i = from.index + 1; i < count; ++i)
-        if (usable(m_entries[i]))
-            return Slot{i, from.pass};
     const bool passesLeft = m_playCount >= Forever || from.pass + 1 < m_playCount;
-    if (!passesLeft)
+    const std::optional<PlayOrder::Step> next =
+        m_order.after({from.index, from.pass}, passesLeft,
+                      [&](int index) { return usable(m_entries.value(index)); });
+    if (!next)
         return std::nullopt;
-    for (int i = 0; i < count; ++i)
-        if (usable(m_entries[i]))
-            return Slot{i, from.pass + 1};
-    return std::nullopt;
+    return Slot{next->index, next->pass};
 }
 
 std::optional<int> PlaySequence::queueNext(const Usable &usable,
@@ -89,4 +92,26 @@ void PlaySequence::setCurrent(Slot slot) {
     std::lock_guard lock(m_mutex);
     m_current = slot;
     m_queued.clear();
+    if (std::exchange(m_anchorPending, false))
+        m_order.anchor({slot.index, slot.pass});
+}
+
+void PlaySequence::setOrder(bool shuffle, bool repeat) {
+    std::lock_guard lock(m_mutex);
+    if (shuffle && !m_order.shuffle() && m_current.index >= 0)
+        m_order.anchor({m_current.index, m_current.pass});
+    m_order.setShuffle(shuffle);
+    m_order.setRepeat(repeat);
+}
+
+std::optional<PlaySequence::Slot> PlaySequence::neighbour(Slot from, int direction,
+                                                          const Usable &usable) const {
+    std::lock_guard lock(m_mutex);
+    const auto usableIndex = [&](int index) { return usable(m_entries.value(index)); };
+    const std::optional<PlayOrder::Step> to =
+        direction > 0 ? m_order.after({from.index, from.pass}, false, usableIndex)
+                      : m_order.before({from.index, from.pass}, usableIndex);
+    if (!to)
+        return std::nullopt;
+    return Slot{to->index, to->pass};
 }

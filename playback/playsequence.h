@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playorder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -49,6 +51,13 @@ public:
     Slot takeFailed();
     void setCurrent(Slot slot);
 
+    // Shuffled and repeated as PlayOrder has it; the entry playing when
+    // shuffle comes on stays where it is and the rest follow shuffled.
+    void setOrder(bool shuffle, bool repeat);
+    // The usable entry a step after (direction 1) or before (-1) `from` in
+    // that order, crossing into another pass only with repeat.
+    std::optional<Slot> neighbour(Slot from, int direction, const Usable &usable) const;
+
 private:
     std::optional<Slot> followingLocked(Slot from, const Usable &usable) const;
 
@@ -57,4 +66,6 @@ private:
     qint32 m_playCount = 1;
     Slot m_current;
     std::deque<Slot> m_queued;
+    PlayOrder m_order;
+    bool m_anchorPending = false; // the first entry set current leads its pass
 };

@@ -23,6 +23,11 @@ ProbeSink::Stats ProbeSink::stats() const {
     return m_stats;
 }
 
+std::vector<float> ProbeSink::samples() const {
+    std::lock_guard lock(m_mutex);
+    return m_samples;
+}
+
 GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
     auto *self = static_cast<ProbeSink *>(data);
     GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
@@ -46,6 +51,9 @@ GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
             stats.sumSquares += double(values[i]) * values[i];
             stats.peak = std::max(stats.peak, double(std::fabs(values[i])));
         }
+        if (self->m_keep)
+            for (gsize i = 0; i < count; i += gsize(channels))
+                self->m_samples.push_back(values[i]);
         stats.samples += count;
         stats.frames += count / guint64(channels);
         if (GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
