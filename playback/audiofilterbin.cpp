@@ -208,6 +208,9 @@ double AudioFilterBin::currentGainDb() const {
 
 std::array<double, AudioFilterSettings::Bands> AudioFilterBin::bandCentres() {
     std::array<double, AudioFilterSettings::Bands> centres{};
+    // Asked before any file has started GStreamer (the window shows them).
+    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr))
+        return centres;
     GstElement *equalizer = gst_element_factory_make("equalizer-10bands", nullptr);
     if (!equalizer)
         return centres;

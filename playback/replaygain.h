@@ -18,6 +18,7 @@ struct AudioFilterSettings {
     double equalizerPreAmpDb = 0;        // -12 ... +12
     std::array<double, Bands> bandsDb{}; // -12 ... +12, GStreamer's centres
     bool operator==(const AudioFilterSettings &other) const;
+    bool operator!=(const AudioFilterSettings &other) const { return !(*this == other); }
 };
 
 // A file's ReplayGain values as its tags give them, each checked: a value

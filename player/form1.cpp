@@ -5,6 +5,7 @@
 #include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
+#include "equalizerwindow.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -18,6 +19,7 @@
 #include "shape.h"
 #include "skinloader.h"
 #include "songinfocache.h"
+#include "soundsettings.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -94,11 +96,27 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
                                [this] { return m_mp3p->duration(); },
                                [this](double seconds) { seekTo(seconds); }},
                               this);
+    m_sound = new SoundSettings(*m_mp3p, this);
     Form_Load();
     startTimers();
 }
 
 Form1::~Form1() = default;
+
+EqualizerWindow *Form1::showEqualizer() {
+    if (!m_equalizer) {
+        m_equalizer = new EqualizerWindow(*m_sound, this);
+        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // The tag window holds the skin's colours once a skin has restyled it.
+    const Shape *frame = m_form2 ? m_form2->findChild<Shape *>(QStringLiteral("Shape1")) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+    m_equalizer->show();
+    m_equalizer->raise();
+    m_equalizer->activateWindow();
+    return m_equalizer;
+}
 
 QImage Form1::builtInPicture() {
     return QImage(QStringLiteral(":/skin/builtin-skin.png"));

@@ -23,6 +23,8 @@ namespace kovra {
 class ClickLabel;
 class CurrentSongTags;
 class DragLabel;
+class EqualizerWindow;
+class SoundSettings;
 class Form2;
 class Form3;
 class KnobSeek;
@@ -48,6 +50,11 @@ public:
     // The playlist editor, made hidden when there is none and `create` is set.
     Form3 *form3(bool create = true);
     MediaPlayer &mp3p() { return *m_mp3p; }
+    // ReplayGain, the equalizer and the playlist's order, as chosen.
+    SoundSettings &sound() { return *m_sound; }
+    // The "Equalizer" window, shown (made first when there is none) in the
+    // tag window's colours.
+    EqualizerWindow *showEqualizer();
     CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
     CommonDialog &so() { return *m_so; }
     // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
@@ -174,6 +181,8 @@ private:
     QPointer<Form3> m_form3;                   // likewise
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
+    SoundSettings *m_sound = nullptr;
+    QPointer<EqualizerWindow> m_equalizer;
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"

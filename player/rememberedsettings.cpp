@@ -85,6 +85,8 @@ void RememberedSettings::read() {
     const QVariant position = file.value(kPosition);
     if (position.typeId() == QMetaType::QPoint)
         m_windowPosition = position.toPoint();
+    if (file.childGroups().contains(QStringLiteral("sound")))
+        m_sound = SoundChoice::readFrom(file);
 }
 
 void RememberedSettings::write() {
@@ -106,6 +108,8 @@ void RememberedSettings::write() {
         file.setValue(kLoop, *m_loop);
     if (m_windowPosition)
         file.setValue(kPosition, *m_windowPosition);
+    if (m_sound)
+        m_sound->writeTo(file);
     file.sync();
     if (file.status() != QSettings::NoError)
         qCWarning(lcSettings) << "cannot write" << m_path;
@@ -139,6 +143,11 @@ void RememberedSettings::setVolume(int barValue) {
 
 void RememberedSettings::setLoop(bool loop) {
     m_loop = loop;
+    write();
+}
+
+void RememberedSettings::setSound(const SoundChoice &sound) {
+    m_sound = sound;
     write();
 }
 

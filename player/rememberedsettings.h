@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soundchoice.h"
+
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -7,11 +9,11 @@
 namespace kovra {
 
 // What Kovra keeps between runs when the user asks it to: the last skin file
-// that loaded, the volume bar's value, the loop mode and the window's
-// position. The file's being there is the user's "yes": while remembering is
-// off there is no file, and nothing is read or written. A file that cannot
-// be read, or a value in it of the wrong kind, counts as nothing kept; the
-// next change writes the whole file afresh.
+// that loaded, the volume bar's value, the loop mode, the sound choice
+// (ReplayGain, equalizer, shuffle, repeat) and the window's position. The file's being there is the
+// user's "yes": while remembering is off there is no file, and nothing is read or written. A file
+// that cannot be read, or a value in it of the wrong kind, counts as nothing kept; the next change
+// writes the whole file afresh.
 class RememberedSettings {
 public:
     // $XDG_CONFIG_HOME/kovra/kovra.conf
@@ -29,6 +31,7 @@ public:
     std::optional<int> volume() const { return m_volume; }
     std::optional<bool> loop() const { return m_loop; }
     std::optional<QPoint> windowPosition() const { return m_windowPosition; }
+    std::optional<SoundChoice> sound() const { return m_sound; }
 
     // Each is kept at once while remembering is on, and only held otherwise
     // (so that turning remembering on keeps the state of the moment).
@@ -36,6 +39,7 @@ public:
     void setVolume(int barValue); // ignored outside the volume bar's range
     void setLoop(bool loop);
     void setWindowPosition(QPoint position);
+    void setSound(const SoundChoice &sound);
 
 private:
     void read();
@@ -47,6 +51,7 @@ private:
     std::optional<int> m_volume;
     std::optional<bool> m_loop;
     std::optional<QPoint> m_windowPosition;
+    std::optional<SoundChoice> m_sound;
 };
 
 } // namespace kovra

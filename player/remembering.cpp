@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "rememberedsettings.h"
+#include "soundsettings.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -20,9 +21,10 @@ Remembering::Remembering(Form1 &form, RememberedSettings &settings, QObject *par
     connect(&m_placeTimer, &QTimer::timeout, this, &Remembering::keepPlace);
     connect(&form, &Form1::skinLoaded, this,
             [this](const QString &file) { m_settings.setSkinFile(file); });
-    connect(&form, &Form1::volumeChanged, this,
-            [this](int value) { m_settings.setVolume(value); });
+    connect(&form, &Form1::volumeChanged, this, [this](int value) { m_settings.setVolume(value); });
     connect(&form, &Form1::loopChanged, this, [this](bool loop) { m_settings.setLoop(loop); });
+    connect(&form.sound(), &SoundSettings::changed, this,
+            [this](const SoundChoice &sound) { m_settings.setSound(sound); });
     connect(&form, &Form1::moved, this, [this](QPoint place) {
         m_place = place;
         if (m_settings.remembering())
@@ -47,6 +49,7 @@ void Remembering::setOn(bool on) {
         // What holds now; the skin only if one loaded in this run.
         m_settings.setVolume(m_form.volume());
         m_settings.setLoop(m_form.looping());
+        m_settings.setSound(m_form.sound().choice());
         m_settings.setWindowPosition(m_form.pos());
     }
     m_settings.setRemembering(on);
@@ -75,6 +78,8 @@ void Remembering::applyAtStart() {
         m_form.stepVolume(*volume - m_form.volume());
     if (const std::optional<bool> loop = m_settings.loop(); loop && *loop != m_form.looping())
         m_form.Label8_Click();
+    if (const std::optional<SoundChoice> sound = m_settings.sound())
+        m_form.sound().setChoice(*sound);
     const std::optional<QPoint> place = m_settings.windowPosition();
     if (place && QGuiApplication::platformName() == QLatin1String("xcb") &&
         onAScreen(*place, m_form.size()))

@@ -28,6 +28,7 @@ public:
         // that can be played. Empty for a single file.
         QList<bool> entries;
         int entry = 0; // the current one
+        AudioFilterSettings filters;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
@@ -48,6 +49,8 @@ public:
     bool next() override;
     bool previous() override;
     QString currentEntry() override;
+    void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setPlayOrder(bool shuffle, bool repeat) override;
 
     State &state() { return *m_state; }
 
