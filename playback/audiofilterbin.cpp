@@ -82,7 +82,11 @@ struct AudioFilterBin::State {
         gainDb = ReplayGain::gainDb(settings.mode, inPlaylist, tagsOfLocked(file),
                                     settings.preAmpDb, settings.fallbackDb);
         if (auto *element = static_cast<GstElement *>(g_weak_ref_get(&rgvolume))) {
-            g_object_set(element, "pre-amp", 0.0, "fallback-gain", gainDb, nullptr);
+            // Headroom at its top: rgvolume would hold a raised stream
+            // without a peak tag at 0 dB, and clipping is kept off here
+            // (the peak tags) and by rglimiter instead.
+            g_object_set(element, "pre-amp", 0.0, "headroom", 60.0, "fallback-gain", gainDb,
+                         nullptr);
             gst_object_unref(element);
         }
         if (auto *element = static_cast<GstElement *>(g_weak_ref_get(&limiter))) {

@@ -38,7 +38,8 @@ constexpr double MinEqualizerDb = -12, MaxEqualizerDb = 12;
 // What a tag may ask for; beyond it the value is clamped.
 constexpr double MinTagGainDb = -24, MaxTagGainDb = 24;
 // What the filter ever applies, whatever the sum.
-constexpr double MinGainDb = -40, MaxGainDb = 24;
+// (rgvolume's volume element goes up to +20 dB.)
+constexpr double MinGainDb = -40, MaxGainDb = 20;
 
 // "-6.00 dB", "+3.5", "2.1 db": the number at the start, its unit optional.
 std::optional<double> parseGain(const QString &text);

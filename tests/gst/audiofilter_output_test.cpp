@@ -122,6 +122,9 @@ TEST(GstReplayGain, EachKindOfTagGivesItsLevelInTrackAndAlbumMode) {
         EXPECT_NEAR(play(file, replayGain(ReplayGainMode::Album)).stats.rmsDb() - off, -9.5, 0.2);
         EXPECT_NEAR(play(file, replayGain(ReplayGainMode::Track, 4.5)).stats.rmsDb() - off, -1.5,
                     0.2);
+        // Raised, and still under rglimiter's knee (-6 dBFS).
+        EXPECT_NEAR(play(file, replayGain(ReplayGainMode::Track, 11)).stats.rmsDb() - off, 5.0,
+                    0.2);
     }
 }
 
@@ -138,10 +141,13 @@ TEST(GstReplayGain, LoudGainOnANearFullScaleFileDoesNotClip) {
     ASSERT_TRUE(dir.isValid());
     // No peak tag: rglimiter alone holds the level under full scale.
     const QString file = tagged(dir, "loud-2s.flac", {{"REPLAYGAIN_TRACK_GAIN", "+12.00 dB"}});
+    const Heard off = play(file, replayGain(ReplayGainMode::Off));
+    EXPECT_NEAR(off.stats.peak, 0.891, 0.01); // the file's own -1 dBFS
     const Heard heard = play(file, replayGain(ReplayGainMode::Track, 15));
     ASSERT_GT(heard.stats.samples, 0u);
     EXPECT_LE(heard.stats.peak, 1.0);
-    EXPECT_GT(heard.stats.rmsDb(), -6.0); // louder than the file, not muted
+    // Louder than the file (a sine at -1 dBFS is -4 dBFS RMS), not muted.
+    EXPECT_GT(heard.stats.rmsDb(), off.stats.rmsDb() + 1.5);
 }
 
 // Hostile values are clamped or left out: never silent, never deafening.

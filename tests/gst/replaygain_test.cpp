@@ -68,7 +68,7 @@ TEST(ReplayGainSum, ModeChoosesTheGainPreAmpAndPeakApply) {
         {M::Track, false, none, 0, 99, 15},     // a fallback out of range is held
         {M::Track, false, trackOnly, 99, 0, 9}, // as is the pre-amp
         {M::Track, false, loudPeak, 0, 0, -20 * std::log10(0.9)},
-        {M::Track, false, ReplayGainTags{24, {}, {}, {}}, 15, 0, 24},
+        {M::Track, false, ReplayGainTags{24, {}, {}, {}}, 15, 0, 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << " playlist " << c.inPlaylist
