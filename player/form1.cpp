@@ -103,15 +103,20 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
 
 Form1::~Form1() = default;
 
+// The tag window holds the skin's colours once a skin has restyled it.
+void Form1::colourEqualizer() {
+    const Shape *frame = m_form2 ? m_form2->findChild<Shape *>(QStringLiteral("Shape1")) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+}
+
 EqualizerWindow *Form1::showEqualizer() {
     if (!m_equalizer) {
         m_equalizer = new EqualizerWindow(*m_sound, this);
         m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &Form1::skinLoaded, m_equalizer, [this] { colourEqualizer(); });
     }
-    // The tag window holds the skin's colours once a skin has restyled it.
-    const Shape *frame = m_form2 ? m_form2->findChild<Shape *>(QStringLiteral("Shape1")) : nullptr;
-    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
-                           frame ? frame->fillColor() : 0x00FF8080);
+    colourEqualizer();
     m_equalizer->show();
     m_equalizer->raise();
     m_equalizer->activateWindow();

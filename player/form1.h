@@ -167,6 +167,7 @@ private:
     void play();
     void endProgram();
     void stepEntry(bool (MediaPlayer::*step)());
+    void colourEqualizer();
     SkinLoader::Target skinTarget();
     CurrentSongTags &tags();
 
