@@ -602,7 +602,7 @@ void PipelineDriver::setGain(double gain) {
     m_pipeline.setVolume(gain);
 }
 
-// The nearest entry after or before `from` in the playlist that is there.
+// The nearest entry after or before `from` in the play order that is there.
 std::optional<PlaySequence::Slot> PipelineDriver::neighbour(PlaySequence::Slot from,
                                                             int direction) const {
     return m_sequence.neighbour(from, direction, isUsable);
