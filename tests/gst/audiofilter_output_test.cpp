@@ -270,6 +270,42 @@ TEST(GstEqualizer, FlatIsTheSameAsOffAndThePreAmpIsAGain) {
                 0.01);
 }
 
+// A change while playing is heard within the song playing, without a stop
+// or a gap (the sink here renders in real time). How soon is a figure for
+// the benchmark; playsink queues up to a second past the filter.
+TEST(GstEqualizer, ChangeWhilePlayingIsHeardInTheSongPlaying) {
+    ProbeSink probe;
+    probe.keepSamples();
+    probe.syncToClock();
+    GstMediaPlayer player([&probe] { return probe.create(); });
+    AudioFilterSettings quiet = equalizer({}, -12);
+    player.setAudioFilters(quiet);
+    ASSERT_TRUE(player.setVolume(0));
+    ASSERT_TRUE(player.setFileName(mediaFile("sine-1000.wav")));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(pollUntil([&] { return player.position().value_or(0) >= 0.8; }, 5000, 1));
+    const double changedAt = *player.position();
+    player.setAudioFilters(equalizer({}, 0));
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == MediaPlayer::Stopped; }, 10000, 5));
+    const std::vector<float> samples = probe.samples();
+    // The first 5 ms window 12 dB up (a -24 dBFS sine at -12 dB peaks at
+    // 0.004; at 0 dB at 0.063).
+    size_t louder = 0;
+    for (size_t i = 0; i + 220 < samples.size() && !louder; i += 220) {
+        float peak = 0;
+        for (size_t j = i; j < i + 220; ++j)
+            peak = std::max(peak, std::fabs(samples[j]));
+        if (peak > 0.03f)
+            louder = i;
+    }
+    ASSERT_GT(louder, 0u) << "the change was never heard";
+    const double heardAt = double(louder) / 44100;
+    EXPECT_GE(heardAt, changedAt - 0.25) << "heard before it was made: the clock is off";
+    EXPECT_LT(heardAt, 1.95) << "not heard while the song played";
+    EXPECT_NEAR(double(samples.size()) / 44100, 2.0, 0.05);
+    EXPECT_LT(probe.stats().largestGap, 2 * GST_MSECOND);
+}
+
 TEST(GstEqualizer, PresetsAreGStreamersAndFlat) {
     const QList<AudioFilterBin::Preset> presets = AudioFilterBin::presets();
     ASSERT_GT(presets.size(), 5);

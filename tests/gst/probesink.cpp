@@ -12,7 +12,7 @@ ProbeSink::ProbeSink(GstClockTime from) : m_from(from) {}
 GstElement *ProbeSink::create() {
     GstElement *sink = gst_element_factory_make("appsink", nullptr);
     GstCaps *caps = gst_caps_from_string("audio/x-raw,format=F32LE,layout=interleaved");
-    g_object_set(sink, "caps", caps, "sync", FALSE, "emit-signals", TRUE, nullptr);
+    g_object_set(sink, "caps", caps, "sync", gboolean(m_sync), "emit-signals", TRUE, nullptr);
     gst_caps_unref(caps);
     g_signal_connect(sink, "new-sample", G_CALLBACK(onSample), this);
     return sink;

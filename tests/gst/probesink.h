@@ -24,6 +24,8 @@ public:
     explicit ProbeSink(GstClockTime from = 0);
     // Keeps the first channel's samples as well (see samples()).
     void keepSamples() { m_keep = true; }
+    // Renders in real time, as a sound card would (for changes while playing).
+    void syncToClock() { m_sync = true; }
     std::vector<float> samples() const;
     // A new sink element reporting to this probe; the probe must outlive it.
     GstElement *create();
@@ -33,6 +35,7 @@ private:
     static GstFlowReturn onSample(GstElement *sink, gpointer data);
     GstClockTime m_from;
     bool m_keep = false;
+    bool m_sync = false;
     std::vector<float> m_samples;
     mutable std::mutex m_mutex;
     Stats m_stats;
