@@ -21,7 +21,7 @@ class SoundSettings;
 // A small borderless window, "Equalizer": ten band sliders at GStreamer's
 // band centres and a pre-amp, each -12 to +12 dB in steps of 1, with on/off
 // and the presets; below them ReplayGain's mode, pre-amp and gain for
-// untagged files. Every change is heard at once. Dragged by its title;
+// untagged files. Every change goes to the player at once. Dragged by its title;
 // coloured like the tag window.
 class EqualizerWindow : public QWidget {
     Q_OBJECT
