@@ -182,8 +182,8 @@ TEST_F(GstPlaylist, StepsToTheNeighbouringPlayableEntryStoppedAtItsStart) {
     copy("tone-2s.wav", "two.wav");
     copy("tone-3s.wav", "three.wav");
     copy("random.bin", "broken.wav");
-    ASSERT_TRUE(
-        m_player.setFileName(playlist("one.wav\nmissing.wav\nbroken.wav\ntwo.wav\nthree.wav\n")));
+    ASSERT_TRUE(m_player.setFileName(
+        playlist("one.wav\nmissing.wav\nbroken.wav\ntwo.wav\nthree.wav\n")));
     EXPECT_FALSE(m_player.hasPrevious());
     EXPECT_FALSE(m_player.previous()) << "nothing before the first entry";
     EXPECT_TRUE(m_player.hasNext());
@@ -214,8 +214,7 @@ TEST_F(GstPlaylist, StepsToTheNeighbouringPlayableEntryStoppedAtItsStart) {
 }
 
 TEST_F(GstPlaylist, SeeksWithinEveryKindThatSeeks) {
-    for (const char *fixture :
-         {"tone-3s.wav", "tone-3s-cbr.mp3", "tone-3s-vbr.mp3", "tone-3s.au"}) {
+    for (const char *fixture : {"tone-3s.wav", "tone-3s-cbr.mp3", "tone-3s-vbr.mp3", "tone-3s.au"}) {
         SCOPED_TRACE(fixture);
         ASSERT_TRUE(m_player.setFileName(mediaFile(fixture)));
         EXPECT_TRUE(m_player.canSeek());
