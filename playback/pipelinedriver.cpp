@@ -115,16 +115,24 @@ void PipelineDriver::startQueued() {
 // A failed handover leaves the pipeline without an end of stream to come:
 // the current entry is watched until its position stops short of moving
 // while it plays, and the run goes on after the failed entry.
+// Also watches an entry handed over ahead that never starts (a decoder that
+// spins sends neither data nor an error): once playback stands still with it
+// still waiting, it is given up as one that failed. One watch at a time.
 void PipelineDriver::watchPlayOut(unsigned serial) {
+    if (std::exchange(m_watching, true))
+        return;
     later(
         [this, serial] {
-            if (serial != m_serial || !m_failedAhead)
+            m_watching = false;
+            if (serial != m_serial || (!m_failedAhead && !m_sequence.hasQueued()))
                 return;
             if (m_state == MediaPlayer::Playing) {
                 gint64 position = -1;
                 gst_element_query_position(m_pipeline.clock(), GST_FORMAT_TIME, &position);
                 if (m_lastWatched && position == *m_lastWatched) {
-                    goOnAfter(*std::exchange(m_failedAhead, std::nullopt));
+                    m_lastWatched.reset();
+                    goOnAfter(m_failedAhead ? *std::exchange(m_failedAhead, std::nullopt)
+                                            : m_sequence.takeFailed());
                     publish();
                     return;
                 }
@@ -176,8 +184,10 @@ void PipelineDriver::onMessage(GstMessage *message) {
         }
         if (gst_structure_has_name(structure, HandedOver) &&
             gst_structure_get_int(structure, "index", &index) &&
-            gst_structure_get_uint(structure, "serial", &serial) && serial == m_serial)
+            gst_structure_get_uint(structure, "serial", &serial) && serial == m_serial) {
             scanAhead(index);
+            watchPlayOut(serial);
+        }
         return;
     }
     case GST_MESSAGE_STREAM_START:

@@ -136,6 +136,7 @@ private:
     // the current entry has ended.
     std::optional<PlaySequence::Slot> m_failedAhead;
     std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
+    bool m_watching = false;             // a watchPlayOut is under way
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.
