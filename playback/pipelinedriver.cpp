@@ -116,8 +116,9 @@ void PipelineDriver::startQueued() {
 // the current entry is watched until its position stops short of moving
 // while it plays, and the run goes on after the failed entry.
 // Also watches an entry handed over ahead that never starts (a decoder that
-// spins sends neither data nor an error): once playback stands still with it
-// still waiting, it is given up as one that failed. One watch at a time.
+// spins sends neither data nor an error): once playback has stood still for
+// half a second with that same entry waiting, it is given up as one that
+// failed. One watch at a time.
 void PipelineDriver::watchPlayOut(unsigned serial) {
     if (std::exchange(m_watching, true))
         return;
@@ -129,8 +130,16 @@ void PipelineDriver::watchPlayOut(unsigned serial) {
             if (m_state == MediaPlayer::Playing) {
                 gint64 position = -1;
                 gst_element_query_position(m_pipeline.clock(), GST_FORMAT_TIME, &position);
-                if (m_lastWatched && position == *m_lastWatched) {
+                const std::optional<PlaySequence::Slot> waiting = m_sequence.oldestQueued();
+                const bool sameWaiting = waiting && m_watchedWaiting &&
+                                         waiting->index == m_watchedWaiting->index &&
+                                         waiting->pass == m_watchedWaiting->pass;
+                const bool still = m_lastWatched && position == *m_lastWatched;
+                m_stillTicks = still && (m_failedAhead || sameWaiting) ? m_stillTicks + 1 : 0;
+                m_watchedWaiting = waiting;
+                if (m_stillTicks >= (m_failedAhead ? 1 : 5)) {
                     m_lastWatched.reset();
+                    m_stillTicks = 0;
                     goOnAfter(m_failedAhead ? *std::exchange(m_failedAhead, std::nullopt)
                                             : m_sequence.takeFailed());
                     publish();

@@ -135,8 +135,10 @@ private:
     // An entry handed over ahead that failed; the run goes on after it once
     // the current entry has ended.
     std::optional<PlaySequence::Slot> m_failedAhead;
-    std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
-    bool m_watching = false;             // a watchPlayOut is under way
+    std::optional<gint64> m_lastWatched;                // the position watchPlayOut saw last
+    bool m_watching = false;                            // a watchPlayOut is under way
+    int m_stillTicks = 0;                               // its ticks in a row without a move
+    std::optional<PlaySequence::Slot> m_watchedWaiting; // the entry handed over it saw
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.

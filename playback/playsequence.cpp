@@ -45,6 +45,13 @@ bool PlaySequence::hasQueued() const {
     return !m_queued.empty();
 }
 
+std::optional<PlaySequence::Slot> PlaySequence::oldestQueued() const {
+    std::lock_guard lock(m_mutex);
+    if (m_queued.empty())
+        return std::nullopt;
+    return m_queued.front();
+}
+
 std::optional<PlaySequence::Slot> PlaySequence::following(Slot from, const Usable &usable) const {
     std::lock_guard lock(m_mutex);
     return followingLocked(from, usable);

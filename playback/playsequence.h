@@ -35,6 +35,7 @@ public:
 
     Slot current() const;
     bool hasQueued() const;
+    std::optional<Slot> oldestQueued() const;
     // The slot that follows `from`: the next usable entry of the same pass,
     // or the first usable one of the next pass while passes remain.
     std::optional<Slot> following(Slot from, const Usable &usable) const;
