@@ -66,6 +66,7 @@ struct Relay {
 // commands not yet begun are dropped and the caller's functions are no
 // longer called.
 struct Engine {
+    std::shared_ptr<AudioFilterBin> filters; // outlives the driver's pipelines
     std::unique_ptr<PipelineDriver> driver;
     CommandQueue commands;
     std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
@@ -91,7 +92,9 @@ std::function<Result(Args...)> whileOpen(std::function<Result(Args...)> function
 struct GstMediaPlayer::Impl {
     GstMediaPlayer *q;
     Options options;
+    std::shared_ptr<AudioFilterBin> filters;
     qint32 playCount = 1;
+    bool shuffle = false, repeat = false;
     double gain = 1.0;
     std::shared_ptr<Relay> relay = std::make_shared<Relay>();
     // Made on the first command, and handed over to be finished elsewhere.
@@ -133,6 +136,7 @@ struct GstMediaPlayer::Impl {
             return;
         thread = std::make_unique<PlaybackThread>();
         engine = std::make_unique<Engine>();
+        engine->filters = filters;
         std::weak_ptr<Relay> back = relay;
         const std::shared_ptr<std::atomic<bool>> closed = engine->closed;
         PipelineDriver::Options driverOptions{
@@ -144,9 +148,12 @@ struct GstMediaPlayer::Impl {
                 const std::shared_ptr<Relay> relay = back.lock();
                 if (relay && !relay->viewPending.exchange(true))
                     relay->post([](GstMediaPlayer &player) { player.d->showView(); });
-            }};
+            },
+            // The engine keeps the bin past the driver and its pipelines.
+            [f = filters.get()] { return f->create(); }};
         engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
         engine->driver->sequence().setPlayCount(playCount);
+        engine->driver->sequence().setOrder(shuffle, repeat);
         engine->driver->setGain(gain); // before any pipeline exists: nothing to race with
         driver = engine->driver.get();
     }
@@ -223,7 +230,7 @@ struct GstMediaPlayer::Impl {
 GstMediaPlayer::GstMediaPlayer() : GstMediaPlayer(Options()) {}
 
 GstMediaPlayer::GstMediaPlayer(SinkFactory sinkFactory)
-    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}}) {}
+    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}, {}}) {}
 
 GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)) {
     if (!options.lengthScan)
@@ -232,22 +239,26 @@ GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)
         };
     if (!options.admits)
         options.admits = MidiFileCheck::admitsFile;
+    d->filters = std::make_shared<AudioFilterBin>(options.gainTags);
     d->options = std::move(options);
 }
 
 GstMediaPlayer::~GstMediaPlayer() = default;
 
 void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
+    std::shared_ptr<AudioFilterBin> filters = d->filters;
     d->command(
-        [fileName](PipelineDriver &driver, CommandQueue::Done done) {
+        [fileName, filters](PipelineDriver &driver, CommandQueue::Done done) {
             if (!gstReady()) {
                 done(false);
                 return;
             }
             // The playlist is read here, off the player's thread.
             QStringList entries{QFileInfo(fileName).absoluteFilePath()};
-            if (M3uPlaylist::isPlaylistName(fileName))
+            const bool playlist = M3uPlaylist::isPlaylistName(fileName);
+            if (playlist)
                 entries = M3uPlaylist::read(fileName).value_or(QStringList()); // none: fails
+            filters->setInPlaylist(playlist);
             driver.open(entries, std::move(done));
         },
         std::move(then),
@@ -366,4 +377,23 @@ bool GstMediaPlayer::hasPrevious() {
 QString GstMediaPlayer::currentEntry() {
     const HeldView view = d->view();
     return view.state == PlayState::NoFile ? QString() : view.entry;
+}
+
+// Not a command: the bin takes its settings from any thread, and a change
+// is heard at once even while a command (an open) waits.
+void GstMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
+    d->filters->apply(settings);
+}
+
+// A command, in order with Next and Previous, so that a step asked for after
+// it follows the new order; it tells whether there is a next and previous.
+void GstMediaPlayer::setPlayOrder(bool shuffle, bool repeat) {
+    d->shuffle = shuffle;
+    d->repeat = repeat;
+    d->command(
+        [shuffle, repeat](PipelineDriver &driver, CommandQueue::Done done) {
+            driver.setOrder(shuffle, repeat);
+            done(true);
+        },
+        {});
 }

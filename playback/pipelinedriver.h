@@ -43,6 +43,7 @@ public:
         Presence present; // a regular file by default
         // Called on the playback thread after every change of view().
         std::function<void()> published;
+        SinkFactory filterFactory; // playbin's audio-filter
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
@@ -57,10 +58,10 @@ public:
         // a segment, so no element knows a position until the next seek.
         std::optional<double> parkedAtEnd;
         GstElement *clock = nullptr; // for positions, with a reference of its own
-        bool seekable = false;          // the current entry can seek
-        QString entry;                  // the current entry, once it has opened
-        bool hasNext = false;           // an entry to step to after it ...
-        bool hasPrevious = false;       // ... and before it
+        bool seekable = false;       // the current entry can seek
+        QString entry;               // the current entry, once it has opened
+        bool hasNext = false;        // an entry to step to after it ...
+        bool hasPrevious = false;    // ... and before it
     };
 
     PipelineDriver(PlaybackThread &thread, Options options);
@@ -85,6 +86,8 @@ public:
     // afresh, stopped, when every one of them fails.
     void stepTo(int direction, Done done);
     void setGain(double gain);
+    // Shuffle and repeat-all from now on; tells the new next and previous.
+    void setOrder(bool shuffle, bool repeat);
     // What went wrong with the last open that failed, for the log and the
     // window.
     QString lastError() const { return m_lastError; }
@@ -119,8 +122,8 @@ private:
     bool seekInPlace(double position);
     void watchPlayOut(unsigned serial);
     std::optional<double> entryLength(int index);
-    std::optional<int> neighbour(int from, int direction) const;
-    void stepFrom(int from, int direction, PlaySequence::Slot back, Done done);
+    std::optional<PlaySequence::Slot> neighbour(PlaySequence::Slot from, int direction) const;
+    void stepFrom(PlaySequence::Slot from, int direction, PlaySequence::Slot back, Done done);
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);
@@ -165,7 +168,10 @@ private:
     std::optional<PlaySequence::Slot> m_failedAhead;
     FailedDecoders m_failedDecoders;
     bool m_pipelineFailed = false; // an error since the pipeline was last at NULL
-    std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
+    std::optional<gint64> m_lastWatched;                // the position watchPlayOut saw last
+    bool m_watching = false;                            // a watchPlayOut is under way
+    int m_stillTicks = 0;                               // its ticks in a row without a move
+    std::optional<PlaySequence::Slot> m_watchedWaiting; // the entry handed over it saw
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.
@@ -179,6 +185,7 @@ private:
     // the view's lock and kept until the entry or the generation changes.
     struct Neighbours {
         int index = -1;
+        int pass = 0;
         unsigned serial = 0;
         bool next = false;
         bool previous = false;

@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
+#include "equalizerwindow.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -23,6 +24,7 @@
 #include "songinfocache.h"
 #include "spokenvalues.h"
 #include "version.h"
+#include "soundsettings.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -105,6 +107,7 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     orderTabs();
     // Screen readers see the shown controls only, not the hidden members.
     ShownChildrenAccessible::install(this);
+    m_sound = new SoundSettings(*m_mp3p, this);
     Form_Load();
     startTimers();
 }
@@ -113,6 +116,26 @@ Form1::~Form1() {
     // The bar's focus events send the volume: let go of the focus while the
     // media player is still there, not as the window closes after it.
     HScroll1->clearFocus();
+}
+
+// The tag window holds the skin's colours once a skin has restyled it.
+void Form1::colourEqualizer() {
+    const Shape *frame = m_form2 ? m_form2->findChild<Shape *>(QStringLiteral("Shape1")) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+}
+
+EqualizerWindow *Form1::showEqualizer() {
+    if (!m_equalizer) {
+        m_equalizer = new EqualizerWindow(*m_sound, this);
+        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &Form1::skinLoaded, m_equalizer, [this] { colourEqualizer(); });
+    }
+    colourEqualizer();
+    m_equalizer->show();
+    m_equalizer->raise();
+    m_equalizer->activateWindow();
+    return m_equalizer;
 }
 
 QImage Form1::builtInPicture() {

@@ -170,14 +170,14 @@ TEST_F(MprisFixture, VolumeWritesStepTheBarToTheNearestDecibelWithinItsRange) {
         int scroll; // where the bar stands before
         QStringList calls;
     } cases[] = {
-        {0.5, -5, {"volume -1"}},   // -6.02 dB
-        {1.0, -5, {"volume 4"}},    // 0 dB is past the bar's top, -1
-        {3.0, -5, {"volume 4"}},    // louder than full scale: the top too
-        {0.1, -5, {"volume -15"}},  // -20 dB
-        {0.0, -5, {"volume -45"}},  // silence: the bottom, -50
+        {0.5, -5, {"volume -1"}},  // -6.02 dB
+        {1.0, -5, {"volume 4"}},   // 0 dB is past the bar's top, -1
+        {3.0, -5, {"volume 4"}},   // louder than full scale: the top too
+        {0.1, -5, {"volume -15"}}, // -20 dB
+        {0.0, -5, {"volume -45"}}, // silence: the bottom, -50
         {-2.0, -20, {"volume -30"}},
-        {0.001, -50, {}},           // -60 dB, and the bar is already at the bottom
-        {0.5623, -5, {}},           // -5.0 dB, where it stands
+        {0.001, -50, {}}, // -60 dB, and the bar is already at the bottom
+        {0.5623, -5, {}}, // -5.0 dB, where it stands
         {std::nan(""), -5, {}},
     };
     for (const Case &c : cases) {
@@ -200,21 +200,49 @@ TEST_F(MprisFixture, LoopStatusFollowsTheLoopLabelBothWays) {
     control.loop = true;
     EXPECT_EQ(player->refresh().value("LoopStatus").toString(), "Track");
 
+    control.loop = false;
+    control.repeat = true;
+    EXPECT_EQ(player->refresh().value("LoopStatus").toString(), "Playlist");
+
+    // "Playlist" is Repeat Playlist, "Track" the loop label's "Loop".
     struct Case {
         bool looping;
+        bool repeat;
         QString status;
         QStringList calls;
     } cases[] = {
-        {false, "Track", {"loop"}}, {true, "None", {"loop"}},  {true, "Track", {}},
-        {false, "None", {}},        {false, "Playlist", {}},   {true, "none", {}},
+        {false, false, "Track", {"loop"}},
+        {true, false, "None", {"loop"}},
+        {true, false, "Track", {}},
+        {false, false, "None", {}},
+        {false, false, "Playlist", {"repeat 1"}},
+        {true, false, "Playlist", {"loop", "repeat 1"}},
+        {false, true, "None", {"repeat 0"}},
+        {false, true, "Track", {"loop", "repeat 0"}},
+        {false, true, "Playlist", {}},
+        {true, false, "none", {}},
     };
     for (const Case &c : cases) {
         control.calls.clear();
         control.loop = c.looping;
+        control.repeat = c.repeat;
         EXPECT_TRUE(player->setProperty("LoopStatus", c.status));
         EXPECT_EQ(control.calls, c.calls) << c.status.toStdString() << " " << c.looping;
     }
     EXPECT_GE(spy.count(), 2);
+}
+
+TEST_F(MprisFixture, ShuffleFollowsTheMenuItemBothWays) {
+    player->refresh();
+    EXPECT_FALSE(player->shuffle());
+    control.shuffled = true;
+    EXPECT_TRUE(player->refresh().value("Shuffle").toBool());
+    EXPECT_TRUE(player->property("Shuffle").toBool());
+    EXPECT_TRUE(player->setProperty("Shuffle", false));
+    EXPECT_EQ(control.calls, QStringList{"shuffle 0"});
+    control.calls.clear();
+    EXPECT_TRUE(player->setProperty("Shuffle", true)); // already on: nothing to do
+    EXPECT_TRUE(control.calls.isEmpty());
 }
 
 TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
@@ -238,7 +266,9 @@ TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         {true, [&](MprisPlayer &p) { p.SetPosition(current, -1); }, {}},
         {false, [&](MprisPlayer &p) { p.SetPosition(current, 3000000); }, {}},
         {true,
-         [](MprisPlayer &p) { p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000); },
+         [](MprisPlayer &p) {
+             p.SetPosition(QDBusObjectPath("/org/kovra/Kovra/track/99"), 3000000);
+         },
          {}},
     };
     for (const Case &c : cases) {

@@ -35,6 +35,7 @@ public:
         QStringList entryFiles;
         bool holdOutcomes = false;
         QList<std::function<void()>> heldOutcomes;
+        AudioFilterSettings filters;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
@@ -55,6 +56,8 @@ public:
     bool hasNext() override;
     bool hasPrevious() override;
     QString currentEntry() override;
+    void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setPlayOrder(bool shuffle, bool repeat) override;
 
     State &state() { return *m_state; }
     // Tells the outcomes held back so far, in order.
