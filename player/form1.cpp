@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "currentsongtags.h"
 #include "draglabel.h"
+#include "equalizerwindow.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -25,6 +26,7 @@
 #include "spokenvalues.h"
 #include "version.h"
 #include "streamaddress.h"
+#include "soundsettings.h"
 #include "windowshape.h"
 
 #include <QApplication>
@@ -110,6 +112,7 @@ Form1::Form1(Bindings &bindings, QWidget *parent)
     // A stream that cannot be reached, or is lost while it plays, says so;
     // a file that fails stops silently, as it always did.
     connect(m_mp3p.get(), &MediaPlayer::openFailed, this, &Form1::streamFailed);
+    m_sound = new SoundSettings(*m_mp3p, this);
     Form_Load();
     startTimers();
 }
@@ -144,6 +147,26 @@ void Form1::streamFailed(const QString &address, const QString &reason) {
     m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
 }
 
+
+// The tag window holds the skin's colours once a skin has restyled it.
+void Form1::colourEqualizer() {
+    const Shape *frame = m_form2 ? m_form2->findChild<Shape *>(QStringLiteral("Shape1")) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+}
+
+EqualizerWindow *Form1::showEqualizer() {
+    if (!m_equalizer) {
+        m_equalizer = new EqualizerWindow(*m_sound, this);
+        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &Form1::skinLoaded, m_equalizer, [this] { colourEqualizer(); });
+    }
+    colourEqualizer();
+    m_equalizer->show();
+    m_equalizer->raise();
+    m_equalizer->activateWindow();
+    return m_equalizer;
+}
 
 QImage Form1::builtInPicture() {
     return QImage(QStringLiteral(":/skin/builtin-skin.png"));

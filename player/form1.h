@@ -24,6 +24,8 @@ namespace kovra {
 class ClickLabel;
 class CurrentSongTags;
 class DragLabel;
+class EqualizerWindow;
+class SoundSettings;
 class Form2;
 class Form3;
 class KnobSeek;
@@ -49,6 +51,11 @@ public:
     // The playlist editor, made hidden when there is none and `create` is set.
     Form3 *form3(bool create = true);
     MediaPlayer &mp3p() { return *m_mp3p; }
+    // ReplayGain, the equalizer and the playlist's order, as chosen.
+    SoundSettings &sound() { return *m_sound; }
+    // The "Equalizer" window, shown (made first when there is none) in the
+    // tag window's colours.
+    EqualizerWindow *showEqualizer();
     CommonDialog &CommonDialog1() { return *m_CommonDialog1; }
     CommonDialog &so() { return *m_so; }
     // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
@@ -178,6 +185,7 @@ private:
     void play();
     void endProgram();
     void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
+    void colourEqualizer();
     SkinLoader::Target skinTarget();
     // A window a skin restyles; the tag window and the editor are made
     // (hidden) when `create` is set and there is none.
@@ -198,6 +206,8 @@ private:
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
     QString m_lastSkinFile; // loaded last in this run; the Skin dialog starts beside it
+    SoundSettings *m_sound = nullptr;
+    QPointer<EqualizerWindow> m_equalizer;
 
     PictureBox *picMainSkin = nullptr;
     QLabel *Label16 = nullptr; // title "Kovra"

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "remembering.h"
+#include "soundsettings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,7 @@ Item check(const char *text, std::function<void()> run, bool checked) {
 
 QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
     Form1 *f = &form;
+    SoundSettings *s = &form.sound();
     QList<Item> items{
         command("Open", [f] { f->Label1_Click(); }),
         command("Open Location…", [f] { f->openLocation(); }),
@@ -34,6 +36,11 @@ QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
         command("Stop", [f] { f->Label5_Click(); }),
         check(
             "Loop", [f] { f->Label8_Click(); }, form.looping()),
+        check(
+            "Shuffle", [s] { s->setShuffle(!s->choice().shuffle); }, s->choice().shuffle),
+        check(
+            "Repeat Playlist", [s] { s->setRepeatPlaylist(!s->choice().repeatPlaylist); },
+            s->choice().repeatPlaylist),
     };
     // Asked of the player now: the menu is made afresh for every showing.
     if (form.mp3p().hasNext())
@@ -44,10 +51,11 @@ QList<PlayerMenu::Item> PlayerMenu::itemsOf(Form1 &form) {
                  "ID3 Tags", [f] { f->Label15_Click(); }, true)
           << command("Playlist Editor", [f] { f->Label19_Click(); })
           << command("Skin", [f] { f->Label20_Click(); })
-          << command("Built-in Skin", [f] { f->restoreBuiltInSkin(); });
+          << command("Built-in Skin", [f] { f->restoreBuiltInSkin(); })
+          << command("Equalizer", [f] { f->showEqualizer(); });
     if (Remembering *remembering = form.remembering())
         items << check(
-            "Remember Skin and Volume", [remembering] { remembering->setOn(!remembering->on()); },
+            "Remember Settings", [remembering] { remembering->setOn(!remembering->on()); },
             remembering->on());
     items << command(
                  "About", [f] { f->Question_Click(); }, true)

@@ -23,10 +23,10 @@ public:
         bool groupStart = false;     // a separator goes before it
     };
 
-    // Open, Play, Pause, Resume, Stop, the loop mode, Next and Previous
-    // where the playlist has such an entry, ID3 Tags, Playlist Editor, Skin,
-    // Built-in Skin, remembering (when the window offers it), About,
-    // Minimise and Exit.
+    // Open, Play, Pause, Resume, Stop, the loop mode, Shuffle, Repeat
+    // Playlist, Next and Previous where the playlist has such an entry, ID3
+    // Tags, Playlist Editor, Skin, Built-in Skin, Equalizer, remembering
+    // (when the window offers it), About, Minimise and Exit.
     static QList<Item> itemsOf(Form1 &form);
     static QMenu *create(const QList<Item> &items, QWidget *parent);
 };

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "streamaddress.h"
+#include "soundsettings.h"
 
 namespace kovra {
 
@@ -117,6 +118,22 @@ void PlayerWindowControl::stop() {
 
 void PlayerWindowControl::toggleLoop() {
     m_form.Label8_Click();
+}
+
+bool PlayerWindowControl::shuffle() {
+    return m_form.sound().choice().shuffle;
+}
+
+void PlayerWindowControl::setShuffle(bool shuffle) {
+    m_form.sound().setShuffle(shuffle);
+}
+
+bool PlayerWindowControl::repeatPlaylist() {
+    return m_form.sound().choice().repeatPlaylist;
+}
+
+void PlayerWindowControl::setRepeatPlaylist(bool repeat) {
+    m_form.sound().setRepeatPlaylist(repeat);
 }
 
 void PlayerWindowControl::stepVolume(int steps) {
