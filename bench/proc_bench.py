@@ -20,6 +20,10 @@ private Xvfb and a session bus). Prints figures; judges nothing.
                                                    MPRIS, against gst-launch-1.0 playbin
                                                    with 50 ms segments (medians of RUNS
                                                    fresh processes)
+  proc_bench.py sound KOVRA REFERENCE MP3 [SECONDS] CPU and memory while a looped MP3 plays
+                                                   with ReplayGain, the equalizer, shuffle and
+                                                   repeat all on, all off, and in REFERENCE
+                                                   (a build without them), rounds interleaved
 """
 import os
 import statistics
@@ -201,10 +205,10 @@ def open_over_dbus(d, win, mp3):
     return None if result.returncode == 0 else "OpenUri failed: " + result.stderr.strip()
 
 
-def kovra_playing(kovra, mp3, seconds, how):
+def kovra_playing(kovra, mp3, seconds, how, env=ENV):
     """CPU and peak RSS of Kovra looping mp3, opened by how(display, window, mp3)."""
     d = display.Display()
-    proc, _ = launch_until_mapped([kovra], d)
+    proc, _ = launch_until_mapped([kovra], d, env=env)
     win = player_window(d)
     click(win, 30, 173)  # "No Loop": loop for the whole run
     failure = how(d, win, mp3)
@@ -346,6 +350,42 @@ def playing(seconds, runs, kovras, files):
         ratio = "%.2fx" % (cpu / floor[0]) if floor and floor[0] > 0 else ""
         print("%-36s %-5s %-12s %8.1f %8.1f %7.2f %9s %8.0f" % (name, kind, way, rss, anon, cpu,
                                                             ratio, wakeups))
+SOUND_ON = """[sound]
+shuffle=true
+repeat-playlist=true
+replaygain=track
+replaygain-preamp=3
+replaygain-fallback=-2
+equalizer=true
+equalizer-preamp=-3
+equalizer-bands=6 4 2 0 -2 -2 0 2 4 6
+"""
+
+
+def sound(kovra, reference, mp3, seconds=15.0, rounds=3):
+    mp3 = os.path.abspath(mp3)
+    with tempfile.TemporaryDirectory() as on_dir, tempfile.TemporaryDirectory() as off_dir:
+        os.makedirs(os.path.join(on_dir, "kovra"))
+        with open(os.path.join(on_dir, "kovra", "kovra.conf"), "w") as f:
+            f.write(SOUND_ON)
+        runs = {"on": (kovra, on_dir), "off": (kovra, off_dir), "reference": (reference, off_dir)}
+        figures = {name: [] for name in runs}
+        for _ in range(rounds):
+            for name, (program, config) in runs.items():
+                env = dict(ENV, XDG_CONFIG_HOME=config)
+                figures[name].append(kovra_playing(program, mp3, seconds, open_over_dbus, env))
+        cpu = {name: statistics.median(c for c, _ in f) for name, f in figures.items()}
+        rss = {name: statistics.median(r for _, r in f) for name, f in figures.items()}
+    ratio = lambda a, b: cpu[a] / cpu[b] if cpu[b] > 0 else float("inf")
+    print("playing an MP3 for %.0f s, median of %d rounds: all on %.2f %% of a core, %.1f MB; "
+          "all off %.2f %%, %.1f MB; reference %.2f %%, %.1f MB"
+          % (seconds, rounds, cpu["on"], rss["on"], cpu["off"], rss["off"], cpu["reference"],
+             rss["reference"]))
+    print("ratios: on/reference %.2fx, off/reference %.2fx, on/off %.2fx CPU (goals: "
+          "ReplayGain <= 1.05x, equalizer on <= 1.5x); RSS on-reference %+.1f MB, "
+          "off-reference %+.1f MB (goal: within 1 MiB)"
+          % (ratio("on", "reference"), ratio("off", "reference"), ratio("on", "off"),
+             rss["on"] - rss["reference"], rss["off"] - rss["reference"]))
 
 
 if __name__ == "__main__":
@@ -361,6 +401,8 @@ if __name__ == "__main__":
         split = args.index("--")
         programs = [(a.split("=", 1)[0], a.split("=", 1)[-1]) for a in args[2:split]]
         playing(float(args[0]), int(args[1]), programs, args[split + 1:])
+    elif mode == "sound":
+        sound(args[0], args[1], args[2], float(args[3]) if len(args) > 3 else 15.0)
     elif mode == "playback":
         playback(args[0], args[1], float(args[2]) if len(args) > 2 else 15.0)
     else:

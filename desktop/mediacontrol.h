@@ -47,6 +47,11 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void toggleLoop() = 0;
+    // A playlist's order: shuffled, and round again after its last entry.
+    virtual bool shuffle() { return false; }
+    virtual void setShuffle(bool) {}
+    virtual bool repeatPlaylist() { return false; }
+    virtual void setRepeatPlaylist(bool) {}
     // Moves the volume bar by that many of its steps (negative: quieter),
     // stopping at its ends.
     virtual void stepVolume(int steps) = 0;

@@ -119,7 +119,8 @@ QVariantMap MprisPlayer::refresh() {
         held = now;
     };
     follow("LoopStatus", m_loopStatus,
-           m_control.looping() ? QStringLiteral("Track") : QStringLiteral("None"));
+           loopStatusOf(m_control.looping(), m_control.repeatPlaylist()));
+    follow("Shuffle", m_shuffle, m_control.shuffle());
     follow("CanSeek", m_canSeek, m_control.canSeek());
     follow("CanGoNext", m_canGoNext, m_control.canGoNext());
     follow("CanGoPrevious", m_canGoPrevious, m_control.canGoPrevious());
@@ -209,9 +210,25 @@ void MprisPlayer::setVolume(double volume) {
 }
 
 void MprisPlayer::setLoopStatus(const QString &status) {
-    if (status != QLatin1String("None") && status != QLatin1String("Track"))
+    if (status != QLatin1String("None") && status != QLatin1String("Track") &&
+        status != QLatin1String("Playlist"))
         return;
     if ((status == QLatin1String("Track")) != m_control.looping())
         m_control.toggleLoop();
+    const bool repeat = status == QLatin1String("Playlist");
+    if (repeat != m_control.repeatPlaylist())
+        m_control.setRepeatPlaylist(repeat);
+    refresh();
+}
+
+QString MprisPlayer::loopStatusOf(bool looping, bool repeatPlaylist) {
+    if (looping)
+        return QStringLiteral("Track");
+    return repeatPlaylist ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
+void MprisPlayer::setShuffle(bool shuffle) {
+    if (shuffle != m_control.shuffle())
+        m_control.setShuffle(shuffle);
     refresh();
 }

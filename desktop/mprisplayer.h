@@ -24,6 +24,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
@@ -44,9 +45,14 @@ public:
     // steps the bar there as the user would.
     void setVolume(double volume);
     QString loopStatus() const { return m_loopStatus; }
-    // "None" or "Track"; the loop label's command runs when the mode must
-    // change. Other values are left alone.
+    // "None", "Track" (the loop label's "Loop") or "Playlist" (Repeat
+    // Playlist); the loop label's command runs when its mode must change.
+    // Other values are left alone.
     void setLoopStatus(const QString &status);
+    bool shuffle() const { return m_shuffle; }
+    void setShuffle(bool shuffle);
+    // What LoopStatus reads for the loop mode and Repeat Playlist.
+    static QString loopStatusOf(bool looping, bool repeatPlaylist);
     qlonglong position() const; // microseconds
     bool canSeek() const { return m_canSeek; }
     bool canGoNext() const { return m_canGoNext; }
@@ -92,6 +98,7 @@ private:
     QVariantMap m_metadata;
     double m_volume = 0;
     QString m_loopStatus = QStringLiteral("None");
+    bool m_shuffle = false;
     bool m_canSeek = false;
     bool m_canGoNext = false;
     bool m_canGoPrevious = false;

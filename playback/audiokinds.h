@@ -45,6 +45,8 @@ inline QStringList gstreamerPlugins() {
             QStringLiteral("coreelements"), QStringLiteral("playback"),
             QStringLiteral("typefindfunctions"), QStringLiteral("audioconvert"),
             QStringLiteral("audioresample"), QStringLiteral("volume"),
+            // ReplayGain and the equalizer, in the filter bin
+            QStringLiteral("replaygain"), QStringLiteral("equalizer"),
             // the desktop's sound server or device
             QStringLiteral("autodetect"), QStringLiteral("pulseaudio"), QStringLiteral("pipewire"),
             QStringLiteral("alsa"),

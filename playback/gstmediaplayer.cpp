@@ -67,6 +67,7 @@ struct Relay {
 // commands not yet begun are dropped and the caller's functions are no
 // longer called.
 struct Engine {
+    std::shared_ptr<AudioFilterBin> filters; // outlives the driver's pipelines
     std::unique_ptr<PipelineDriver> driver;
     CommandQueue commands;
     std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
@@ -92,7 +93,9 @@ std::function<Result(Args...)> whileOpen(std::function<Result(Args...)> function
 struct GstMediaPlayer::Impl {
     GstMediaPlayer *q;
     Options options;
+    std::shared_ptr<AudioFilterBin> filters;
     qint32 playCount = 1;
+    bool shuffle = false, repeat = false;
     double gain = 1.0;
     std::shared_ptr<Relay> relay = std::make_shared<Relay>();
     // Made on the first command, and handed over to be finished elsewhere.
@@ -135,6 +138,7 @@ struct GstMediaPlayer::Impl {
             return;
         thread = std::make_unique<PlaybackThread>();
         engine = std::make_unique<Engine>();
+        engine->filters = filters;
         std::weak_ptr<Relay> back = relay;
         const std::shared_ptr<std::atomic<bool>> closed = engine->closed;
         PipelineDriver::Options driverOptions{
@@ -153,9 +157,12 @@ struct GstMediaPlayer::Impl {
                         player.d->showView();
                         emit player.openFailed(address, reason);
                     });
-            }};
+            },
+            // The engine keeps the bin past the driver and its pipelines.
+            [f = filters.get()] { return f->create(); }};
         engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
         engine->driver->sequence().setPlayCount(playCount);
+        engine->driver->sequence().setOrder(shuffle, repeat);
         engine->driver->setGain(gain); // before any pipeline exists: nothing to race with
         driver = engine->driver.get();
     }
@@ -243,7 +250,7 @@ struct GstMediaPlayer::Impl {
 GstMediaPlayer::GstMediaPlayer() : GstMediaPlayer(Options()) {}
 
 GstMediaPlayer::GstMediaPlayer(SinkFactory sinkFactory)
-    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}}) {}
+    : GstMediaPlayer(Options{std::move(sinkFactory), {}, {}, {}, {}}) {}
 
 GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)) {
     if (!options.lengthScan)
@@ -252,6 +259,7 @@ GstMediaPlayer::GstMediaPlayer(Options options) : d(std::make_unique<Impl>(this)
         };
     if (!options.admits)
         options.admits = MidiFileCheck::admitsFile;
+    d->filters = std::make_shared<AudioFilterBin>(options.gainTags);
     d->options = std::move(options);
 }
 
@@ -260,8 +268,9 @@ GstMediaPlayer::~GstMediaPlayer() = default;
 void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
     // Written on the playback thread before the outcome is posted back.
     const auto reason = std::make_shared<QString>();
+    std::shared_ptr<AudioFilterBin> filters = d->filters;
     d->command(
-        [fileName, reason](PipelineDriver &driver, CommandQueue::Done done) {
+        [fileName, reason, filters](PipelineDriver &driver, CommandQueue::Done done) {
             if (!gstReady()) {
                 done(false);
                 return;
@@ -271,7 +280,9 @@ void GstMediaPlayer::setFileName(const QString &fileName, Outcome then) {
                 done(ok);
             };
             const bool stream = StreamAddress::isStream(fileName);
-            if (!PlaylistFile::formatOfName(fileName)) {
+            const bool playlist = PlaylistFile::formatOfName(fileName).has_value();
+            filters->setInPlaylist(playlist);
+            if (!playlist) {
                 driver.open({stream ? fileName : QFileInfo(fileName).absoluteFilePath()}, told);
                 return;
             }
@@ -404,4 +415,23 @@ bool GstMediaPlayer::hasPrevious() {
 QString GstMediaPlayer::currentEntry() {
     const HeldView view = d->view();
     return view.state == PlayState::NoFile ? QString() : view.entry;
+}
+
+// Not a command: the bin takes its settings from any thread, and a change
+// is heard at once even while a command (an open) waits.
+void GstMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
+    d->filters->apply(settings);
+}
+
+// A command, in order with Next and Previous, so that a step asked for after
+// it follows the new order; it tells whether there is a next and previous.
+void GstMediaPlayer::setPlayOrder(bool shuffle, bool repeat) {
+    d->shuffle = shuffle;
+    d->repeat = repeat;
+    d->command(
+        [shuffle, repeat](PipelineDriver &driver, CommandQueue::Done done) {
+            driver.setOrder(shuffle, repeat);
+            done(true);
+        },
+        {});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audiofilterbin.h"
 #include "mediaplayer.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
         std::function<bool(const QString &)> admits;
         // Whether a playlist entry is there; a regular file by default.
         std::function<bool(const QString &)> present;
+        // A file's ReplayGain tags; ReplayGainTagReader::read by default.
+        AudioFilterBin::TagReader gainTags;
     };
 
     GstMediaPlayer();
@@ -66,6 +69,8 @@ public:
     bool hasPrevious() override;
     QString currentEntry() override;
     StreamTags streamTags() override;
+    void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setPlayOrder(bool shuffle, bool repeat) override;
 
 private:
     struct Impl;

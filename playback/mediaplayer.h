@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playstate.h"
+#include "replaygain.h"
 
 #include <QObject>
 #include <QString>
@@ -64,6 +65,14 @@ public:
         }
     };
     virtual StreamTags streamTags() { return {}; }
+
+    // ReplayGain and the equalizer; heard at once, within the entry playing
+    // (not queued behind the commands).
+    virtual void setAudioFilters(const AudioFilterSettings &) {}
+    // The order of a playlist's entries: shuffled (a new order each time
+    // round, the entry playing first) and round again after the last; carried out in
+    // order with the commands, then hasNext() and hasPrevious() follow it.
+    virtual void setPlayOrder(bool /*shuffle*/, bool /*repeat*/) {}
 
 signals:
     void opened(const QString &entry);

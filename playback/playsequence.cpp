@@ -1,11 +1,16 @@
 #include "playsequence.h"
 
+#include <random>
+#include <utility>
+
 void PlaySequence::reset(const QStringList &entries) {
     std::lock_guard lock(m_mutex);
     ++m_changes;
     m_entries = entries;
     m_current = Slot();
     m_queued.clear();
+    m_order.reset(int(entries.size()), std::random_device()());
+    m_anchorPending = true;
 }
 
 QStringList PlaySequence::entries() const {
@@ -28,6 +33,8 @@ void PlaySequence::restart(int index) {
     ++m_changes;
     m_current = Slot{index, 0};
     m_queued.clear();
+    m_order.anchor({index, 0});
+    m_anchorPending = false;
 }
 
 PlaySequence::Slot PlaySequence::current() const {
@@ -40,33 +47,39 @@ bool PlaySequence::hasQueued() const {
     return !m_queued.empty();
 }
 
+std::optional<PlaySequence::Slot> PlaySequence::oldestQueued() const {
+    std::lock_guard lock(m_mutex);
+    if (m_queued.empty())
+        return std::nullopt;
+    return m_queued.front();
+}
+
 std::optional<PlaySequence::Slot> PlaySequence::following(Slot from, const Usable &usable) const {
     QStringList entries;
     qint32 playCount = 1;
+    PlayOrder order;
     {
         std::lock_guard lock(m_mutex);
         entries = m_entries;
         playCount = m_playCount;
+        order = m_order;
     }
-    return followingIn(entries, playCount, from, usable);
+    return followingIn(entries, playCount, order, from, usable);
 }
 
 // The checks of `usable` may read files (and a file may hang): they are
-// made on a copy of the entries, with no lock held.
+// made on a copy of the entries and the order, with no lock held.
 std::optional<PlaySequence::Slot> PlaySequence::followingIn(const QStringList &entries,
-                                                            qint32 playCount, Slot from,
+                                                            qint32 playCount,
+                                                            const PlayOrder &order, Slot from,
                                                             const Usable &usable) {
-    const int count = int(entries.size());
-    for (int i = from.index + 1; i < count; ++i)
-        if (usable(entries[i]))
-            return Slot{i, from.pass};
     const bool passesLeft = playCount >= Forever || from.pass + 1 < playCount;
-    if (!passesLeft)
+    const std::optional<PlayOrder::Step> next =
+        order.after({from.index, from.pass}, passesLeft,
+                    [&](int index) { return usable(entries.value(index)); });
+    if (!next)
         return std::nullopt;
-    for (int i = 0; i < count; ++i)
-        if (usable(entries[i]))
-            return Slot{i, from.pass + 1};
-    return std::nullopt;
+    return Slot{next->index, next->pass};
 }
 
 std::optional<int> PlaySequence::queueNext(const Usable &usable,
@@ -75,14 +88,16 @@ std::optional<int> PlaySequence::queueNext(const Usable &usable,
     QStringList entries;
     qint32 playCount = 1;
     unsigned changes = 0;
+    PlayOrder order;
     {
         std::lock_guard lock(m_mutex);
         from = m_queued.empty() ? m_current : m_queued.back();
         entries = m_entries;
         playCount = m_playCount;
         changes = m_changes;
+        order = m_order;
     }
-    const std::optional<Slot> next = followingIn(entries, playCount, from, usable);
+    const std::optional<Slot> next = followingIn(entries, playCount, order, from, usable);
     if (!next || (wanted && !wanted(next->index)))
         return std::nullopt;
     std::lock_guard lock(m_mutex);
@@ -118,4 +133,33 @@ void PlaySequence::setCurrent(Slot slot) {
     ++m_changes;
     m_current = slot;
     m_queued.clear();
+    if (std::exchange(m_anchorPending, false))
+        m_order.anchor({slot.index, slot.pass});
+}
+
+void PlaySequence::setOrder(bool shuffle, bool repeat) {
+    std::lock_guard lock(m_mutex);
+    ++m_changes;
+    if (shuffle && !m_order.shuffle() && m_current.index >= 0)
+        m_order.anchor({m_current.index, m_current.pass});
+    m_order.setShuffle(shuffle);
+    m_order.setRepeat(repeat);
+}
+
+std::optional<PlaySequence::Slot> PlaySequence::neighbour(Slot from, int direction,
+                                                          const Usable &usable) const {
+    QStringList entries;
+    PlayOrder order;
+    {
+        std::lock_guard lock(m_mutex);
+        entries = m_entries;
+        order = m_order;
+    }
+    const auto usableIndex = [&](int index) { return usable(entries.value(index)); };
+    const std::optional<PlayOrder::Step> to =
+        direction > 0 ? order.after({from.index, from.pass}, false, usableIndex)
+                      : order.before({from.index, from.pass}, usableIndex);
+    if (!to)
+        return std::nullopt;
+    return Slot{to->index, to->pass};
 }

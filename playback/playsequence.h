@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playstate.h"
+#include "playorder.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,7 @@ public:
 
     Slot current() const;
     bool hasQueued() const;
+    std::optional<Slot> oldestQueued() const;
     // The slot that follows `from`: the next usable entry of the same pass,
     // or the first usable one of the next pass while passes remain.
     std::optional<Slot> following(Slot from, const Usable &usable) const;
@@ -51,8 +53,16 @@ public:
     Slot takeFailed();
     void setCurrent(Slot slot);
 
+    // Shuffled and repeated as PlayOrder has it; the entry playing when
+    // shuffle comes on stays where it is and the rest follow shuffled.
+    void setOrder(bool shuffle, bool repeat);
+    // The usable entry a step after (direction 1) or before (-1) `from` in
+    // that order, crossing into another pass only with repeat.
+    std::optional<Slot> neighbour(Slot from, int direction, const Usable &usable) const;
+
 private:
-    static std::optional<Slot> followingIn(const QStringList &entries, qint32 playCount, Slot from,
+    static std::optional<Slot> followingIn(const QStringList &entries, qint32 playCount,
+                                           const PlayOrder &order, Slot from,
                                            const Usable &usable);
 
     mutable std::mutex m_mutex;
@@ -60,5 +70,7 @@ private:
     qint32 m_playCount = 1;
     Slot m_current;
     std::deque<Slot> m_queued;
-    unsigned m_changes = 0; // moves on with every change of current or queued
+    unsigned m_changes = 0; // moves on with every change of current, queued or order
+    PlayOrder m_order;
+    bool m_anchorPending = false; // the first entry set current leads its pass
 };

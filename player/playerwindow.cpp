@@ -3,6 +3,7 @@
 #include "audiokinds.h"
 #include "clicklabel.h"
 #include "currentsongtags.h"
+#include "equalizerwindow.h"
 #include "knobseek.h"
 #include "line.h"
 #include "openlocationdialog.h"
@@ -11,10 +12,12 @@
 #include "playerwindowcommands.h"
 #include "playlisteditor.h"
 #include "regionfrompicture.h"
+#include "shape.h"
 #include "shownchildrenaccessible.h"
 #include "skinloader.h"
 #include "slideraccessible.h"
 #include "songinfocache.h"
+#include "soundsettings.h"
 #include "spokenvalues.h"
 #include "streamaddress.h"
 #include "tagwindow.h"
@@ -64,6 +67,7 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_openDialog->setDialogTitle(QStringLiteral("Open Music File..."));
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
+    m_sound = new SoundSettings(*m_mediaPlayer, this);
     PlayerWindowCommands::add(*this, *m_commands);
     connectParts();
     m_knobSeek = new KnobSeek(
@@ -113,6 +117,28 @@ void PlayerWindow::streamFailed(const QString &address, const QString &reason) {
     if (!StreamAddress::isStream(address))
         return;
     m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
+}
+
+// The tag window holds the skin's colours once a skin has restyled it.
+void PlayerWindow::colourEqualizer() {
+    const TagWindow *tags = tagWindow(false);
+    const auto *frame =
+        tags ? qobject_cast<const Shape *>(tags->skinPart(SkinPart::Frame)) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+}
+
+EqualizerWindow *PlayerWindow::showEqualizer() {
+    if (!m_equalizer) {
+        m_equalizer = new EqualizerWindow(*m_sound, this);
+        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &PlayerWindow::skinLoaded, m_equalizer, [this] { colourEqualizer(); });
+    }
+    colourEqualizer();
+    m_equalizer->show();
+    m_equalizer->raise();
+    m_equalizer->activateWindow();
+    return m_equalizer;
 }
 
 void PlayerWindow::connectParts() {

@@ -24,6 +24,8 @@ struct SongInfo;
 namespace kovra {
 
 class CurrentSongTags;
+class EqualizerWindow;
+class SoundSettings;
 class KnobSeek;
 class PlaylistEditor;
 class Remembering;
@@ -49,6 +51,11 @@ public:
     // The playlist editor, made hidden when there is none and `create` is set.
     PlaylistEditor *playlistEditor(bool create = true) { return m_side.playlistEditor(create); }
     MediaPlayer &mediaPlayer() { return *m_mediaPlayer; }
+    // ReplayGain, the equalizer and the playlist's order, as chosen.
+    SoundSettings &sound() { return *m_sound; }
+    // The "Equalizer" window, shown (made first when there is none) in the
+    // tag window's colours.
+    EqualizerWindow *showEqualizer();
     CommonDialog &openDialog() { return *m_openDialog; }
     CommonDialog &skinDialog() { return *m_skinDialog; }
     // Open's steps 3 and 4 for a file chosen without the dialog (dropped on
@@ -162,6 +169,7 @@ private:
     void onVolumeEvent();
     void startPlayback();
     void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
+    void colourEqualizer();
     CurrentSongTags &tags();
 
     Bindings &m_bindings;
@@ -180,6 +188,8 @@ private:
     std::unique_ptr<NowPlaying> m_nowPlaying;  // the playlist entry's, while one plays
     KnobSeek *m_knobSeek = nullptr;
     Remembering *m_remembering = nullptr;
+    SoundSettings *m_sound = nullptr;
+    QPointer<EqualizerWindow> m_equalizer;
     QTimer *m_positionTimer = nullptr;
     QTimer *m_statusTimer = nullptr;
     QTimer *m_tagTimer = nullptr;

@@ -3,6 +3,7 @@
 #include "playercommands.h"
 #include "playerwindow.h"
 #include "remembering.h"
+#include "soundsettings.h"
 
 namespace kovra {
 
@@ -28,6 +29,14 @@ void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
     add(C::Stop, "Stop", Qt::Key_S, [w] { w->stop(); });
     add(
         C::Loop, "Loop", Qt::Key_L, [w] { w->toggleLoop(); }, always, [w] { return w->looping(); });
+    SoundSettings *sound = &window.sound();
+    add(
+        C::Shuffle, "Shuffle", none, [sound] { sound->setShuffle(!sound->choice().shuffle); },
+        always, [sound] { return sound->choice().shuffle; });
+    add(
+        C::RepeatPlaylist, "Repeat Playlist", none,
+        [sound] { sound->setRepeatPlaylist(!sound->choice().repeatPlaylist); }, always,
+        [sound] { return sound->choice().repeatPlaylist; });
     // Asked of the player at each showing of the menu.
     add(
         C::Next, "Next", Qt::Key_N, [w] { w->nextEntry(); },
@@ -40,8 +49,9 @@ void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
     add(C::ShowPlaylistEditor, "Playlist Editor", none, [w] { w->showPlaylistEditor(); });
     add(C::LoadSkin, "Skin", none, [w] { w->loadSkin(); });
     add(C::RestoreBuiltInSkin, "Built-in Skin", none, [w] { w->restoreBuiltInSkin(); });
+    add(C::ShowEqualizer, "Equalizer", none, [w] { w->showEqualizer(); });
     add(
-        C::Remember, "Remember Skin and Volume", none,
+        C::Remember, "Remember Settings", none,
         [w] { w->remembering()->setOn(!w->remembering()->on()); },
         [w] { return w->remembering() != nullptr; }, [w] { return w->remembering()->on(); });
     add(

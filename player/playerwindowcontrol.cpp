@@ -1,6 +1,7 @@
 #include "playerwindowcontrol.h"
 
 #include "playerwindow.h"
+#include "soundsettings.h"
 #include "streamaddress.h"
 
 #include <cstdlib>
@@ -135,6 +136,22 @@ void PlayerWindowControl::stop() {
 
 void PlayerWindowControl::toggleLoop() {
     m_form.commands().run(PlayerCommand::Loop);
+}
+
+bool PlayerWindowControl::shuffle() {
+    return m_form.sound().choice().shuffle;
+}
+
+void PlayerWindowControl::setShuffle(bool shuffle) {
+    m_form.sound().setShuffle(shuffle);
+}
+
+bool PlayerWindowControl::repeatPlaylist() {
+    return m_form.sound().choice().repeatPlaylist;
+}
+
+void PlayerWindowControl::setRepeatPlaylist(bool repeat) {
+    m_form.sound().setRepeatPlaylist(repeat);
 }
 
 void PlayerWindowControl::stepVolume(int steps) {

@@ -39,6 +39,10 @@ public:
     void pause() override;
     void stop() override;
     void toggleLoop() override;
+    bool shuffle() override;
+    void setShuffle(bool shuffle) override;
+    bool repeatPlaylist() override;
+    void setRepeatPlaylist(bool repeat) override;
     void stepVolume(int steps) override;
     void seekTo(double seconds) override;
     void next() override;

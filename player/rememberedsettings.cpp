@@ -125,6 +125,8 @@ void RememberedSettings::read() {
     const QVariant screen = file.value(kScreen, QString());
     if (position.typeId() == QMetaType::QPoint && screen.typeId() == QMetaType::QString)
         m_windowPlace = WindowPlace{screen.toString(), position.toPoint()};
+    if (file.childGroups().contains(QStringLiteral("sound")))
+        m_sound = SoundChoice::readFrom(file);
 }
 
 std::optional<QByteArray> RememberedSettings::text() const {
@@ -145,6 +147,8 @@ std::optional<QByteArray> RememberedSettings::text() const {
                 file.setValue(kScreen, m_windowPlace->screen);
             file.setValue(kPosition, m_windowPlace->position);
         }
+        if (m_sound)
+            m_sound->writeTo(file);
         file.sync();
         if (file.status() != QSettings::NoError)
             return std::nullopt;
@@ -219,6 +223,11 @@ void RememberedSettings::setVolume(int barValue) {
 
 void RememberedSettings::setLoop(bool loop) {
     m_loop = loop;
+    write();
+}
+
+void RememberedSettings::setSound(const SoundChoice &sound) {
+    m_sound = sound;
     write();
 }
 

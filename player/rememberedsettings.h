@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "soundchoice.h"
+
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -8,12 +10,13 @@
 namespace kovra {
 
 // What Kovra keeps between runs when the user asks it to: the last skin file
-// that loaded, the volume bar's value, the loop mode and the window's
-// place. The file's being there is the user's "yes": while remembering is
-// off there is no file, and nothing is read or written. A file that cannot
-// be read, is no regular file (a pipe is never waited on) or is far too
-// large, or a value in it of the wrong kind, counts as nothing kept; the
-// next change writes the whole file afresh, in place of whatever lay there.
+// that loaded, the volume bar's value, the loop mode, the sound choice
+// (ReplayGain, equalizer, shuffle, repeat) and the window's place. The
+// file's being there is the user's "yes": while remembering is off there
+// is no file, and nothing is read or written. A file that cannot be read,
+// is no regular file (a pipe is never waited on) or is far too large, or a
+// value in it of the wrong kind, counts as nothing kept; the next change
+// writes the whole file afresh, in place of whatever lay there.
 class RememberedSettings {
 public:
     // $XDG_CONFIG_HOME/kovra/kovra.conf
@@ -46,6 +49,7 @@ public:
     std::optional<int> volume() const { return m_volume; }
     std::optional<bool> loop() const { return m_loop; }
     std::optional<WindowPlace> windowPlace() const { return m_windowPlace; }
+    std::optional<SoundChoice> sound() const { return m_sound; }
 
     // Each is kept at once while remembering is on, and only held otherwise
     // (so that turning remembering on keeps the state of the moment).
@@ -54,6 +58,7 @@ public:
     void setVolume(int barValue); // ignored outside the volume bar's range
     void setLoop(bool loop);
     void setWindowPlace(const WindowPlace &place);
+    void setSound(const SoundChoice &sound);
 
 private:
     void read();
@@ -66,6 +71,7 @@ private:
     std::optional<int> m_volume;
     std::optional<bool> m_loop;
     std::optional<WindowPlace> m_windowPlace;
+    std::optional<SoundChoice> m_sound;
 };
 
 } // namespace kovra

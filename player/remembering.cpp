@@ -2,6 +2,7 @@
 
 #include "playerwindow.h"
 #include "rememberedsettings.h"
+#include "soundsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,8 @@ Remembering::Remembering(PlayerWindow &form, RememberedSettings &settings, QObje
             [this](int value) { m_settings.setVolume(value); });
     connect(&form, &PlayerWindow::loopChanged, this,
             [this](bool loop) { m_settings.setLoop(loop); });
+    connect(&form.sound(), &SoundSettings::changed, this,
+            [this](const SoundChoice &sound) { m_settings.setSound(sound); });
     connect(&form, &PlayerWindow::moved, this, [this](QPoint place) {
         m_place = place;
         if (m_settings.remembering())
@@ -55,6 +58,7 @@ void Remembering::setOn(bool on) {
         // What holds now; the skin only if one loaded in this run.
         m_settings.setVolume(m_form.volume());
         m_settings.setLoop(m_form.looping());
+        m_settings.setSound(m_form.sound().choice());
         m_settings.setWindowPlace(placeOf(QRect(m_form.pos(), m_form.size()), desktopScreens()));
     }
     // The user asked: a failure is told, once, and the item stays unticked.
@@ -139,6 +143,8 @@ void Remembering::applyAtStart() {
         m_form.stepVolume(*volume - m_form.volume());
     if (const std::optional<bool> loop = m_settings.loop(); loop && *loop != m_form.looping())
         m_form.toggleLoop();
+    if (const std::optional<SoundChoice> sound = m_settings.sound())
+        m_form.sound().setChoice(*sound);
     const std::optional<RememberedSettings::WindowPlace> kept = m_settings.windowPlace();
     if (!kept || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;

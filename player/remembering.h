@@ -13,7 +13,8 @@ namespace kovra {
 
 class PlayerWindow;
 
-// Keeps the player window's skin, volume, loop mode and place in the
+// Keeps the player window's skin, volume, loop mode, sound choice
+// (ReplayGain, equalizer, shuffle, repeat) and place in the
 // remembered settings as they change, and puts them back at start. The
 // settings only write while remembering is on; the window's menu turns it
 // on and off.

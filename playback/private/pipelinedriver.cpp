@@ -58,6 +58,7 @@ PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
                      }}),
       m_lengths(thread, m_options.lengthScan) {
     m_gate->driver = this;
+    m_pipeline.setFilterFactory(m_options.filterFactory);
 }
 
 PipelineDriver::~PipelineDriver() {
@@ -173,16 +174,33 @@ void PipelineDriver::startQueued() {
 // A failed handover leaves the pipeline without an end of stream to come:
 // the current entry is watched until its position stops short of moving
 // while it plays, and the run goes on after the failed entry.
+// Also watches an entry handed over ahead that never starts (a decoder that
+// spins sends neither data nor an error): once playback has stood still for
+// half a second with that same entry waiting, it is given up as one that
+// failed. One watch at a time.
 void PipelineDriver::watchPlayOut(unsigned serial) {
+    if (std::exchange(m_watching, true))
+        return;
     later(
         [this, serial] {
-            if (serial != m_serial || !m_failedAhead)
+            m_watching = false;
+            if (serial != m_serial || (!m_failedAhead && !m_sequence.hasQueued()))
                 return;
             if (m_state == PlayState::Playing) {
                 gint64 position = -1;
                 gst_element_query_position(m_pipeline.clock(), GST_FORMAT_TIME, &position);
-                if (m_lastWatched && position == *m_lastWatched) {
-                    goOnAfter(*std::exchange(m_failedAhead, std::nullopt));
+                const std::optional<PlaySequence::Slot> waiting = m_sequence.oldestQueued();
+                const bool sameWaiting = waiting && m_watchedWaiting &&
+                                         waiting->index == m_watchedWaiting->index &&
+                                         waiting->pass == m_watchedWaiting->pass;
+                const bool still = m_lastWatched && position == *m_lastWatched;
+                m_stillTicks = still && (m_failedAhead || sameWaiting) ? m_stillTicks + 1 : 0;
+                m_watchedWaiting = waiting;
+                if (m_stillTicks >= (m_failedAhead ? 1 : 5)) {
+                    m_lastWatched.reset();
+                    m_stillTicks = 0;
+                    goOnAfter(m_failedAhead ? *std::exchange(m_failedAhead, std::nullopt)
+                                            : m_sequence.takeFailed());
                     publish();
                     return;
                 }
@@ -225,8 +243,10 @@ void PipelineDriver::onMessage(GstMessage *message) {
         }
         if (gst_structure_has_name(structure, HandedOver) &&
             gst_structure_get_int(structure, "index", &index) &&
-            gst_structure_get_uint(structure, "serial", &serial) && serial == m_serial)
+            gst_structure_get_uint(structure, "serial", &serial) && serial == m_serial) {
             scanAhead(index);
+            watchPlayOut(serial);
+        }
         return;
     }
     case GST_MESSAGE_STREAM_START:
@@ -627,11 +647,14 @@ void PipelineDriver::publish() {
         view.seekable = settled && m_seekable;
         view.entry = settled ? m_sequence.entry(index) : QString();
         // The file checks of a long playlist take their time: they are made
-        // once per entry and generation, and never under the view's lock.
-        if (settled && (!m_neighbours || m_neighbours->index != index ||
-                        m_neighbours->serial != m_serial))
-            m_neighbours = Neighbours{index, m_serial, neighbour(index, 1).has_value(),
-                                      neighbour(index, -1).has_value()};
+        // once per entry, generation and order, and never under the view's
+        // lock.
+        const PlaySequence::Slot current = m_sequence.current();
+        if (settled && (!m_neighbours || m_neighbours->index != current.index ||
+                        m_neighbours->pass != current.pass || m_neighbours->serial != m_serial))
+            m_neighbours =
+                Neighbours{current.index, current.pass, m_serial,
+                           neighbour(current, 1).has_value(), neighbour(current, -1).has_value()};
         view.hasNext = settled && m_neighbours->next;
         view.hasPrevious = settled && m_neighbours->previous;
     }
@@ -807,29 +830,33 @@ void PipelineDriver::setGain(double gain) {
     m_pipeline.setVolume(gain);
 }
 
-// The nearest entry after or before `from` in the playlist that is there.
-std::optional<int> PipelineDriver::neighbour(int from, int direction) const {
-    const QStringList entries = m_sequence.entries();
-    for (int i = from + direction; i >= 0 && i < entries.size(); i += direction)
-        if (present(entries[i]))
-            return i;
-    return std::nullopt;
+// The nearest entry after or before `from` in the play order that is there.
+std::optional<PlaySequence::Slot> PipelineDriver::neighbour(PlaySequence::Slot from,
+                                                            int direction) const {
+    return m_sequence.neighbour(from, direction, [this](const QString &e) { return present(e); });
+}
+
+void PipelineDriver::setOrder(bool shuffle, bool repeat) {
+    m_sequence.setOrder(shuffle, repeat);
+    m_neighbours.reset();
+    publish();
 }
 
 void PipelineDriver::stepTo(int direction, Done done) {
     if (m_state == PlayState::NoFile || !m_ready || m_opening ||
-        !neighbour(m_sequence.current().index, direction)) {
+        !neighbour(m_sequence.current(), direction)) {
         done(false);
         return;
     }
     const PlaySequence::Slot current = m_sequence.current();
-    stepFrom(current.index, direction, current, std::move(done));
+    stepFrom(current, direction, current, std::move(done));
 }
 
 // Tries the entries from `from` on in that direction; one that fails to open
 // is passed over. `back` is where the step began.
-void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, Done done) {
-    const std::optional<int> to = neighbour(from, direction);
+void PipelineDriver::stepFrom(PlaySequence::Slot from, int direction, PlaySequence::Slot back,
+                              Done done) {
+    const std::optional<PlaySequence::Slot> to = neighbour(from, direction);
     if (!to) {
         beginOpen(back, [this, done](bool opened) {
             if (!opened) {
@@ -842,7 +869,7 @@ void PipelineDriver::stepFrom(int from, int direction, PlaySequence::Slot back, 
         });
         return;
     }
-    beginOpen(PlaySequence::Slot{*to, back.pass}, [this, to, direction, back, done](bool opened) {
+    beginOpen(*to, [this, to, direction, back, done](bool opened) {
         if (!opened) {
             stepFrom(*to, direction, back, done);
             return;

@@ -48,6 +48,7 @@ public:
         // A stream that broke while it played and could not be reached
         // again: its address and why (on the playback thread).
         std::function<void(const QString &address, const QString &reason)> lost;
+        SinkFactory filterFactory; // playbin's audio-filter
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
@@ -99,6 +100,8 @@ public:
     // afresh, stopped, when every one of them fails.
     void stepTo(int direction, Done done);
     void setGain(double gain);
+    // Shuffle and repeat-all from now on; tells the new next and previous.
+    void setOrder(bool shuffle, bool repeat);
     // What went wrong with the last open that failed, for the log and the
     // window.
     QString lastError() const { return m_lastError; }
@@ -134,8 +137,8 @@ private:
     bool seekInPlace(double position);
     void watchPlayOut(unsigned serial);
     std::optional<double> entryLength(int index);
-    std::optional<int> neighbour(int from, int direction) const;
-    void stepFrom(int from, int direction, PlaySequence::Slot back, Done done);
+    std::optional<PlaySequence::Slot> neighbour(PlaySequence::Slot from, int direction) const;
+    void stepFrom(PlaySequence::Slot from, int direction, PlaySequence::Slot back, Done done);
     void publish();
     void later(std::function<void()> job, guint delayMs = 0);
     void onMessage(GstMessage *message);
@@ -194,7 +197,10 @@ private:
     std::optional<PlaySequence::Slot> m_failedAhead;
     FailedDecoders m_failedDecoders;
     bool m_pipelineFailed = false; // an error since the pipeline was last at NULL
-    std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
+    std::optional<gint64> m_lastWatched;                // the position watchPlayOut saw last
+    bool m_watching = false;                            // a watchPlayOut is under way
+    int m_stillTicks = 0;                               // its ticks in a row without a move
+    std::optional<PlaySequence::Slot> m_watchedWaiting; // the entry handed over it saw
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry
     // set playing, for the floor on how often either may come.
@@ -211,6 +217,7 @@ private:
     // the view's lock and kept until the entry or the generation changes.
     struct Neighbours {
         int index = -1;
+        int pass = 0;
         unsigned serial = 0;
         bool next = false;
         bool previous = false;

@@ -45,6 +45,8 @@ bool PlaybinPipeline::create(double gain) {
             gst_object_unref(pad);
         }
     }
+    if (GstElement *filter = m_filterFactory ? m_filterFactory() : nullptr)
+        g_object_set(m_playbin, "audio-filter", filter, nullptr);
     // Audio only, and the volume applied in the pipeline rather than handed
     // to the sound server, so that a volume number always means the same gain.
     gst_util_set_object_arg(G_OBJECT(m_playbin), "flags", "audio+soft-volume");

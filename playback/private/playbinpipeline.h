@@ -6,6 +6,7 @@
 #include <functional>
 #include <gst/gst.h>
 #include <optional>
+#include <utility>
 
 // One playbin set up as the player wants it (audio only, volume in the
 // pipeline, decoders configured as they are added), its bus watched on a
@@ -41,6 +42,9 @@ public:
     PlaybinPipeline(const PlaybinPipeline &) = delete;
     PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
 
+    // Makes the bin set as playbin's audio-filter (a new, floating element).
+    void setFilterFactory(SinkFactory filterFactory) { m_filterFactory = std::move(filterFactory); }
+
     bool exists() const { return m_playbin; }
     bool create(double gain); // true at once when it exists
     void drop(Drop how);
@@ -71,6 +75,7 @@ private:
     static GstPadProbeReturn onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data);
 
     SinkFactory m_sinkFactory;
+    SinkFactory m_filterFactory;
     GMainContext *m_context;
     Handlers m_handlers;
     GstElement *m_playbin = nullptr;

@@ -2,6 +2,7 @@
 // item does what a click on its label does, and which presses open it.
 #include "clicklabel.h"
 #include "draglabel.h"
+#include "equalizerwindow.h"
 #include "fakebindings.h"
 #include "findcontrol.h"
 #include "fonts.h"
@@ -81,13 +82,29 @@ struct PlayerMenuTest : ::testing::Test {
 TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
     FakeBindings fake;
     auto form = playingWindow(fake);
-    const QStringList commands{
-        "Open",     "Open Location…",  "Play", "Pause",         "Resume", "Stop",     "Loop",
-        "ID3 Tags", "Playlist Editor", "Skin", "Built-in Skin", "About",  "Minimise", "Exit"};
+    const QStringList commands{"Open",
+                               "Open Location…",
+                               "Play",
+                               "Pause",
+                               "Resume",
+                               "Stop",
+                               "Loop",
+                               "Shuffle",
+                               "Repeat Playlist",
+                               "ID3 Tags",
+                               "Playlist Editor",
+                               "Skin",
+                               "Built-in Skin",
+                               "Equalizer",
+                               "About",
+                               "Minimise",
+                               "Exit"};
     QMenu *menu = form->contextMenu();
     EXPECT_EQ(texts(menu), commands);
-    EXPECT_TRUE(item(menu, "Loop")->isCheckable());
-    EXPECT_FALSE(item(menu, "Loop")->isChecked());
+    for (const char *check : {"Loop", "Shuffle", "Repeat Playlist"}) {
+        EXPECT_TRUE(item(menu, check)->isCheckable()) << check;
+        EXPECT_FALSE(item(menu, check)->isChecked()) << check;
+    }
     delete menu;
 
     form->toggleLoop();
@@ -113,7 +130,7 @@ TEST_F(PlayerMenuTest, OffersEveryCommandAndTheStepsThatApply) {
     Remembering remembering(*form, settings);
     menu = form->contextMenu();
     ASSERT_EQ(texts(menu).size(), commands.size() + 2);
-    QAction *remember = item(menu, "Remember Skin and Volume");
+    QAction *remember = item(menu, "Remember Settings");
     ASSERT_TRUE(remember);
     EXPECT_TRUE(remember->isCheckable());
     EXPECT_FALSE(remember->isChecked());
@@ -220,4 +237,39 @@ TEST_F(PlayerMenuTest, OpensOnTheFaceAndFromTheMenuKeyButNotOnTheTitle) {
         EXPECT_EQ(menu && menu->isVisible(), c.opens) << c.what << " " << int(c.reason);
         delete menu;
     }
+}
+
+// Shuffle and Repeat Playlist tick and untick, and tell the player; the
+// equalizer window opens once and comes back to the front.
+TEST_F(PlayerMenuTest, OrderItemsAndTheEqualizer) {
+    FakeBindings fake;
+    auto form = playingWindow(fake);
+    FakeMediaPlayer::State &player = fake.player("mediaPlayer");
+    const struct {
+        const char *item;
+        QString call;
+    } steps[] = {{"Shuffle", "setPlayOrder(1, 0)"},
+                 {"Repeat Playlist", "setPlayOrder(1, 1)"},
+                 {"Shuffle", "setPlayOrder(0, 1)"},
+                 {"Repeat Playlist", "setPlayOrder(0, 0)"}};
+    for (const auto &step : steps) {
+        QMenu *menu = form->contextMenu();
+        const bool was = item(menu, step.item)->isChecked();
+        player.calls.clear();
+        item(menu, step.item)->trigger();
+        delete menu;
+        EXPECT_EQ(player.calls, QStringList{step.call}) << step.item;
+        menu = form->contextMenu();
+        EXPECT_NE(item(menu, step.item)->isChecked(), was) << step.item;
+        delete menu;
+    }
+    QMenu *menu = form->contextMenu();
+    item(menu, "Equalizer")->trigger();
+    delete menu;
+    auto *window = form->findChild<QWidget *>("EqualizerWindow");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Equalizer");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(static_cast<QWidget *>(form->showEqualizer()), window);
 }

@@ -229,3 +229,34 @@ TEST(RememberedSettingsPath, LiesInTheUsersConfigurationFolder) {
     EXPECT_EQ(RememberedSettings::defaultPath(), "/tmp/kovra-config-home/kovra/kovra.conf");
     qputenv("XDG_CONFIG_HOME", old);
 }
+
+// The sound choice round-trips, and a damaged value falls back to its own
+// default without taking the others with it.
+TEST_F(RememberedSettingsTest, SoundChoiceRoundTripsAndBadValuesKeepTheirDefault) {
+    SoundChoice chosen;
+    chosen.shuffle = true;
+    chosen.repeatPlaylist = true;
+    chosen.filters.mode = ReplayGainMode::AlbumInPlaylist;
+    chosen.filters.preAmpDb = -4;
+    chosen.filters.fallbackDb = 3;
+    chosen.filters.equalizerOn = true;
+    chosen.filters.equalizerPreAmpDb = -2;
+    chosen.filters.bandsDb = {1, 2, 3, 4, 5, -6, -7, -8, -9, 12};
+    {
+        RememberedSettings settings(path);
+        settings.setRemembering(true);
+        settings.setSound(chosen);
+    }
+    EXPECT_EQ(RememberedSettings(path).sound(), chosen);
+
+    writeFile("[sound]\nshuffle=yes\nrepeat-playlist=true\nreplaygain=loudest\n"
+              "replaygain-preamp=99\nreplaygain-fallback=-3\nequalizer=true\n"
+              "equalizer-preamp=nan\nequalizer-bands=1 2 3\n");
+    SoundChoice expected;
+    expected.repeatPlaylist = true;
+    expected.filters.fallbackDb = -3;
+    expected.filters.equalizerOn = true;
+    EXPECT_EQ(RememberedSettings(path).sound(), expected);
+    writeFile("volume=-9\n");
+    EXPECT_EQ(RememberedSettings(path).sound(), std::nullopt);
+}

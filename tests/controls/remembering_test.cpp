@@ -91,7 +91,7 @@ struct RememberingTest : ::testing::Test {
     void toggleFromTheMenu() {
         QMenu *menu = form->contextMenu();
         for (QAction *action : menu->actions())
-            if (action->text() == "Remember Skin and Volume")
+            if (action->text() == "Remember Settings")
                 action->trigger();
         delete menu;
     }

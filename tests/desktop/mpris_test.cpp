@@ -233,21 +233,49 @@ TEST_F(MprisFixture, LoopStatusFollowsTheLoopLabelBothWays) {
     control.loop = true;
     EXPECT_EQ(player->refresh().value("LoopStatus").toString(), "Track");
 
+    control.loop = false;
+    control.repeat = true;
+    EXPECT_EQ(player->refresh().value("LoopStatus").toString(), "Playlist");
+
+    // "Playlist" is Repeat Playlist, "Track" the loop label's "Loop".
     struct Case {
         bool looping;
+        bool repeat;
         QString status;
         QStringList calls;
     } cases[] = {
-        {false, "Track", {"loop"}}, {true, "None", {"loop"}}, {true, "Track", {}},
-        {false, "None", {}},        {false, "Playlist", {}},  {true, "none", {}},
+        {false, false, "Track", {"loop"}},
+        {true, false, "None", {"loop"}},
+        {true, false, "Track", {}},
+        {false, false, "None", {}},
+        {false, false, "Playlist", {"repeat 1"}},
+        {true, false, "Playlist", {"loop", "repeat 1"}},
+        {false, true, "None", {"repeat 0"}},
+        {false, true, "Track", {"loop", "repeat 0"}},
+        {false, true, "Playlist", {}},
+        {true, false, "none", {}},
     };
     for (const Case &c : cases) {
         control.calls.clear();
         control.loop = c.looping;
+        control.repeat = c.repeat;
         EXPECT_TRUE(player->setProperty("LoopStatus", c.status));
         EXPECT_EQ(control.calls, c.calls) << c.status.toStdString() << " " << c.looping;
     }
     EXPECT_GE(spy.count(), 2);
+}
+
+TEST_F(MprisFixture, ShuffleFollowsTheMenuItemBothWays) {
+    player->refresh();
+    EXPECT_FALSE(player->shuffle());
+    control.shuffled = true;
+    EXPECT_TRUE(player->refresh().value("Shuffle").toBool());
+    EXPECT_TRUE(player->property("Shuffle").toBool());
+    EXPECT_TRUE(player->setProperty("Shuffle", false));
+    EXPECT_EQ(control.calls, QStringList{"shuffle 0"});
+    control.calls.clear();
+    EXPECT_TRUE(player->setProperty("Shuffle", true)); // already on: nothing to do
+    EXPECT_TRUE(control.calls.isEmpty());
 }
 
 TEST_F(MprisFixture, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {

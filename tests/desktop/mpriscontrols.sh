@@ -2,7 +2,7 @@
 # mpriscontrols.sh KOVRA: the MPRIS controls beyond play and pause, on the
 # real program and a private session bus (run under dbus-run-session):
 # seeking in a real file, the Seeked signal, the writable Volume and
-# LoopStatus, and Next / Previous through a playlist.
+# LoopStatus and Shuffle, and Next / Previous through a playlist.
 . "$(dirname "$0")/lib.sh"
 kovra=$1
 sox -q -n -r 44100 -c 2 "$work/sweep.wav" synth 30 sine 200-2000 vol 0.3
@@ -60,6 +60,16 @@ playerctl -p kovra loop Track
 wait_until 5 sh -c '[ "$(playerctl -p kovra loop)" = Track ]' || fail "loop after Track"
 playerctl -p kovra loop None
 wait_until 5 sh -c '[ "$(playerctl -p kovra loop)" = None ]' || fail "loop after None"
+# "Playlist" is Repeat Playlist; Shuffle both ways.
+playerctl -p kovra loop Playlist
+wait_until 5 sh -c '[ "$(playerctl -p kovra loop)" = Playlist ]' || fail "loop after Playlist"
+playerctl -p kovra loop None
+wait_until 5 sh -c '[ "$(playerctl -p kovra loop)" = None ]' || fail "loop after Playlist, None"
+[ "$(playerctl -p kovra shuffle)" = Off ] || fail "shuffle at start: $(playerctl -p kovra shuffle)"
+playerctl -p kovra shuffle On
+wait_until 5 sh -c '[ "$(playerctl -p kovra shuffle)" = On ]' || fail "shuffle after On"
+playerctl -p kovra shuffle Off
+wait_until 5 sh -c '[ "$(playerctl -p kovra shuffle)" = Off ]' || fail "shuffle after Off"
 
 # Next and Previous through a playlist: the entry's length tells which plays.
 printf '%s\n%s\n%s\n' "$work/sweep.wav" "$work/missing.wav" "$work/short.wav" >"$work/list.m3u"

@@ -20,7 +20,7 @@ ProbeSink::ProbeSink(GstClockTime from) : m_from(from) {}
 GstElement *ProbeSink::create() {
     GstElement *sink = gst_element_factory_make("appsink", nullptr);
     GstCaps *caps = gst_caps_from_string("audio/x-raw,format=F32LE,layout=interleaved");
-    g_object_set(sink, "caps", caps, "sync", FALSE, "emit-signals", TRUE, nullptr);
+    g_object_set(sink, "caps", caps, "sync", gboolean(m_sync), "emit-signals", TRUE, nullptr);
     gst_caps_unref(caps);
     g_signal_connect(sink, "new-sample", G_CALLBACK(onSample), this);
     return sink;
@@ -29,6 +29,11 @@ GstElement *ProbeSink::create() {
 ProbeSink::Stats ProbeSink::stats() const {
     std::lock_guard lock(m_mutex);
     return m_stats;
+}
+
+std::vector<float> ProbeSink::samples() const {
+    std::lock_guard lock(m_mutex);
+    return m_samples;
 }
 
 GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
@@ -54,6 +59,9 @@ GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
             stats.sumSquares += double(values[i]) * values[i];
             stats.peak = std::max(stats.peak, double(std::fabs(values[i])));
         }
+        if (self->m_keep)
+            for (gsize i = 0; i < count; i += gsize(channels))
+                self->m_samples.push_back(values[i]);
         stats.samples += count;
         stats.frames += count / guint64(channels);
         if (GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer)) {

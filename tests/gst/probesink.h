@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // A test-only audio sink: an appsink taking 32-bit float samples, which
 // measures everything the player sends it (level, length, gaps between
@@ -21,6 +22,11 @@ public:
 
     // Buffers that start before `from` (running time) are not measured.
     explicit ProbeSink(GstClockTime from = 0);
+    // Keeps the first channel's samples as well (see samples()).
+    void keepSamples() { m_keep = true; }
+    // Renders in real time, as a sound card would (for changes while playing).
+    void syncToClock() { m_sync = true; }
+    std::vector<float> samples() const;
     // A new sink element reporting to this probe; the probe must outlive it.
     GstElement *create();
     Stats stats() const;
@@ -28,6 +34,9 @@ public:
 private:
     static GstFlowReturn onSample(GstElement *sink, gpointer data);
     GstClockTime m_from;
+    bool m_keep = false;
+    bool m_sync = false;
+    std::vector<float> m_samples;
     mutable std::mutex m_mutex;
     Stats m_stats;
 };

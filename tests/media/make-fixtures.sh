@@ -32,6 +32,16 @@ sox -q "$tmp/tone-3s.wav" -C 3 "$tmp/tone-3s.ogg"
 # edit list), so a decoder gives back exactly the 3 s that went in.
 ffmpeg -v error -nostdin -i "$tmp/tone-3s.wav" -c:a libopus -b:a 96k "$tmp/tone-3s.opus"
 ffmpeg -v error -nostdin -i "$tmp/tone-3s.wav" -c:a aac -b:a 128k "$tmp/tone-3s.m4a"
+# Loudness, tone and order: a sine near full scale (for clipping), sines at
+# three equalizer band centres, pink noise, and five tones of distinct pitch.
+sox -q -n -r 44100 -c 2 -b 16 "$tmp/loud-2s.flac" synth 2 sine 1000 gain -1
+for f in 125 1000 8000; do
+    sox -q -n -r 44100 -c 2 -b 16 "$tmp/sine-$f.wav" synth 2 sine $f gain -24
+done
+sox -q -n -r 44100 -c 2 -b 16 "$tmp/pink-3s.wav" synth 3 pinknoise gain -18
+for f in 300 400 500 600 700; do
+    sox -q -n -r 44100 -c 2 -b 16 "$tmp/pitch-$f.wav" synth 1 sine $f gain -12
+done
 python3 "$here/make-midi.py" 3 "$tmp/melody-3s.mid" "$tmp/melody-3s.rmi"
 # Not audio at all: 64 KiB of fixed pseudo-random bytes.
 python3 -c 'import random,sys; random.seed(7); sys.stdout.buffer.write(random.randbytes(65536))' \

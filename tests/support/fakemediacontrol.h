@@ -15,6 +15,8 @@ struct FakeMediaControl : MediaControl {
     std::optional<double> pos;
     int scroll = -5;
     bool loop = false;
+    bool shuffled = false;
+    bool repeat = false;
     bool seekable = false;
     bool hasNext = false;
     bool hasPrevious = false;
@@ -37,6 +39,10 @@ struct FakeMediaControl : MediaControl {
     void pause() override { calls << "pause"; }
     void stop() override { calls << "stop"; }
     void toggleLoop() override { calls << "loop"; }
+    bool shuffle() override { return shuffled; }
+    void setShuffle(bool on) override { calls << QStringLiteral("shuffle %1").arg(on); }
+    bool repeatPlaylist() override { return repeat; }
+    void setRepeatPlaylist(bool on) override { calls << QStringLiteral("repeat %1").arg(on); }
     void stepVolume(int steps) override { calls << QStringLiteral("volume %1").arg(steps); }
     void seekTo(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
     void next() override { calls << "next"; }

@@ -141,3 +141,12 @@ QString FakeMediaPlayer::currentEntry() {
         return m_state->entryFiles.at(m_state->entry);
     return m_state->fileName + QStringLiteral("#%1").arg(m_state->entry);
 }
+
+void FakeMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
+    record(QStringLiteral("setAudioFilters"));
+    m_state->filters = settings;
+}
+
+void FakeMediaPlayer::setPlayOrder(bool shuffle, bool repeat) {
+    record(QStringLiteral("setPlayOrder"), QStringLiteral("%1, %2").arg(shuffle).arg(repeat));
+}

@@ -36,6 +36,7 @@ public:
         StreamTags streamTags; // what a stream said of itself
         bool holdOutcomes = false;
         QList<std::function<void()>> heldOutcomes;
+        AudioFilterSettings filters;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
@@ -57,6 +58,8 @@ public:
     bool hasPrevious() override;
     QString currentEntry() override;
     StreamTags streamTags() override { return m_state->streamTags; }
+    void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setPlayOrder(bool shuffle, bool repeat) override;
 
     State &state() { return *m_state; }
     // Tells the outcomes held back so far, in order.
