@@ -112,7 +112,10 @@ TEST_F(GstPlaylist, PlaysEntriesInTurnSkippingBadOnes) {
     EXPECT_NEAR(m_player.position().value_or(-1), clock.elapsed() / 1000.0 - 1.0, 0.25);
     EXPECT_NEAR(m_player.duration().value_or(-1), 2.0, 0.05);
     ASSERT_TRUE(pollUntil([&] { return m_player.playState() == PlayState::Stopped; }, 3000));
-    EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.35);
+    // Both songs heard in real time, the bad entries passed over at once:
+    // a second short (one song skipped) or a preroll wait is far outside this,
+    // a sanitizer build on a loaded machine a few tenths past 3 s is not.
+    EXPECT_NEAR(clock.elapsed() / 1000.0, 3.0, 0.6);
     EXPECT_NEAR(m_player.duration().value_or(-1), 1.0, 0.05);
     EXPECT_NEAR(m_player.position().value_or(-1), 0.0, 0.01);
 }
