@@ -154,7 +154,15 @@ GstElement *AudioFilterBin::create() {
     GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement *rgvolume = gst_element_factory_make("rgvolume", nullptr);
     GstElement *limiter = gst_element_factory_make("rglimiter", nullptr);
-    GstElement *equalizer = gst_element_factory_make("equalizer-10bands", nullptr);
+    GstElement *equalizer = nullptr;
+    {
+        // GStreamer registers the equalizer's band type on first use without
+        // a lock of its own: players made on several threads at once must
+        // not make their first equalizers side by side.
+        static std::mutex making;
+        std::lock_guard lock(making);
+        equalizer = gst_element_factory_make("equalizer-10bands", nullptr);
+    }
     GstElement *preAmp = gst_element_factory_make("volume", nullptr);
     GstElement *elements[] = {convert, rgvolume, limiter, equalizer, preAmp};
     if (!convert || !rgvolume || !limiter || !equalizer || !preAmp) {
