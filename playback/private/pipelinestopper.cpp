@@ -50,11 +50,23 @@ struct PipelineStopper::Worker {
 
 namespace {
 
-struct Outcome {
+struct Change {
     std::mutex mutex;
     std::condition_variable changed;
     bool done = false;
+    bool refused = false;
 };
+
+// Asked twice when refused: playbin, going down while a decoder it was
+// handed ahead has failed, can refuse the first change and stay PAUSED with
+// its failed group in place (which then typefinds the broken file again on
+// the next preroll); the second change finds that group down and goes
+// through.
+bool changeState(GstElement *pipeline, GstState state) {
+    if (gst_element_set_state(pipeline, state) != GST_STATE_CHANGE_FAILURE)
+        return true;
+    return gst_element_set_state(pipeline, state) != GST_STATE_CHANGE_FAILURE;
+}
 
 } // namespace
 
@@ -65,19 +77,21 @@ PipelineStopper::~PipelineStopper() {
         m_worker->release();
 }
 
-bool PipelineStopper::setStateWithin(GstElement *pipeline, GstState state, int timeoutMs) {
+PipelineStopper::Outcome PipelineStopper::setStateWithin(GstElement *pipeline, GstState state,
+                                                         int timeoutMs) {
     if (!m_worker) {
         m_worker = std::make_shared<Worker>();
         m_worker->thread = std::thread(&Worker::run, m_worker);
     }
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<Change>();
     gst_object_ref(pipeline);
     {
         const std::lock_guard lock(m_worker->mutex);
         m_worker->jobs.emplace_back([pipeline, state, outcome] {
-            gst_element_set_state(pipeline, state);
+            const bool reached = changeState(pipeline, state);
             gst_object_unref(pipeline);
             const std::lock_guard done(outcome->mutex);
+            outcome->refused = !reached;
             outcome->done = true;
             outcome->changed.notify_all();
         });
@@ -86,11 +100,11 @@ bool PipelineStopper::setStateWithin(GstElement *pipeline, GstState state, int t
     std::unique_lock lock(outcome->mutex);
     if (outcome->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [&] { return outcome->done; }))
-        return true;
+        return outcome->refused ? Outcome::Refused : Outcome::Reached;
     // Stuck in the change: that worker is left to it.
     m_worker->release();
     m_worker.reset();
-    return false;
+    return Outcome::Stuck;
 }
 
 void PipelineStopper::abandon(GstElement *pipeline) {

@@ -16,11 +16,17 @@ public:
     PipelineStopper(const PipelineStopper &) = delete;
     PipelineStopper &operator=(const PipelineStopper &) = delete;
 
-    // Changes the state on the worker and waits up to `timeoutMs`. True
-    // when the change returned in time. False when it did not: the pipeline
-    // is given up, the worker keeps a reference and drops it if the change
-    // ever returns; the caller must no longer use the pipeline.
-    bool setStateWithin(GstElement *pipeline, GstState state, int timeoutMs);
+    enum class Outcome {
+        Reached,
+        // The pipeline refused the change twice and stays above the state.
+        Refused,
+        // The change did not return in time: the pipeline is given up, the
+        // worker keeps a reference and drops it if the change ever returns;
+        // the caller must no longer use the pipeline.
+        Stuck,
+    };
+    // Changes the state on the worker and waits up to `timeoutMs`.
+    Outcome setStateWithin(GstElement *pipeline, GstState state, int timeoutMs);
     // Gives the pipeline up at once: NULL and the last reference on a
     // thread that may block for ever, never waited for. Takes `pipeline`'s
     // reference.

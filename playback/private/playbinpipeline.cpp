@@ -130,10 +130,21 @@ void PlaybinPipeline::drop(Drop how) {
     g_source_unref(std::exchange(m_watch, nullptr));
     gst_object_unref(std::exchange(m_bus, nullptr));
     // Stopped first: the streaming threads may be in the handlers.
-    if (how == Drop::Stop &&
-        !m_stopper.setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs))
-        qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
-                  StopTimeoutMs);
+    if (how == Drop::Stop) {
+        switch (m_stopper.setStateWithin(playbin, GST_STATE_NULL, StopTimeoutMs)) {
+        case PipelineStopper::Outcome::Reached:
+            break;
+        case PipelineStopper::Outcome::Refused:
+            qCWarning(kovraPlayback, "A pipeline refused to stop; it is left to stop on its own");
+            how = Drop::Abandon;
+            break;
+        case PipelineStopper::Outcome::Stuck:
+            qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
+                      StopTimeoutMs);
+            how = Drop::Forget;
+            break;
+        }
+    }
     g_signal_handlers_disconnect_by_data(playbin, m_handlers.data);
     g_signal_handlers_disconnect_matched(playbin, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          reinterpret_cast<gpointer>(m_handlers.onAboutToFinish),
@@ -147,10 +158,24 @@ void PlaybinPipeline::drop(Drop how) {
 }
 
 bool PlaybinPipeline::settle(GstState state) {
-    if (!m_playbin || m_stopper.setStateWithin(m_playbin, state, StopTimeoutMs))
+    if (!m_playbin)
         return true;
-    qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms", StopTimeoutMs);
-    drop(Drop::Forget);
+    switch (m_stopper.setStateWithin(m_playbin, state, StopTimeoutMs)) {
+    case PipelineStopper::Outcome::Reached:
+        return true;
+    case PipelineStopper::Outcome::Refused:
+        // Left above the state, it would keep what it holds (a failed
+        // decoder among it) into the next open.
+        qCWarning(kovraPlayback, "A pipeline refused to go down to %s; a new one is made",
+                  gst_element_state_get_name(state));
+        drop(Drop::Abandon);
+        return false;
+    case PipelineStopper::Outcome::Stuck:
+        qCWarning(kovraPlayback, "Gave up a pipeline that did not stop within %d ms",
+                  StopTimeoutMs);
+        drop(Drop::Forget);
+        return false;
+    }
     return false;
 }
 

@@ -48,8 +48,8 @@ public:
     bool exists() const { return m_playbin; }
     bool create(double gain); // true at once when it exists
     void drop(Drop how);
-    // Takes it down to `state`; one that does not get there in time is
-    // dropped (and made anew by the next create()). False then.
+    // Takes it down to `state`; one that refuses or does not get there in
+    // time is dropped (and made anew by the next create()). False then.
     bool settle(GstState state);
 
     GstElement *playbin() const { return m_playbin; }
