@@ -90,8 +90,12 @@ for program in kovra kovraskinner; do
     gzip -t "$page" || fail "$program.1.gz is not gzip"
     # Reproducible: no name or time stamp in the gzip header (gzip -n).
     [ "$(od -An -tx1 -j4 -N4 "$page" | tr -d ' ')" = 00000000 ] || fail "$program.1.gz has a time stamp"
-    man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $program: $(cat "$work/man.err")"
-    [ ! -s "$work/man.err" ] || fail "man $program warns: $(cat "$work/man.err")"
+    # A plain C locale too: troff then draws on an ASCII terminal.
+    for locale in C C.UTF-8; do
+        LC_ALL=$locale man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" ||
+            fail "man $program ($locale): $(cat "$work/man.err")"
+        [ ! -s "$work/man.err" ] || fail "man $program warns ($locale): $(cat "$work/man.err")"
+    done
     for section in NAME SYNOPSIS DESCRIPTION SKINS KEYS MPRIS FILES; do
         grep -q "^$section" "$work/man.txt" || fail "$program.1 has no $section section"
     done
