@@ -26,8 +26,13 @@ test: build
 
 # Leaks that outside libraries keep on purpose are listed in tests/lsan.supp;
 # libraries built without frame pointers need the slow unwinder to be matched.
+# Twelve frames reach the loader from a library's constructor; the default of
+# thirty makes every allocation many times dearer (a MIDI synthesizer loading
+# its soundfont took seconds).
+SANITIZER_STACK = malloc_context_size=12
 test-asan:
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0 \
+	ASAN_OPTIONS=$(SANITIZER_STACK) \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0:$(SANITIZER_STACK):print_suppressions=$(or $(PRINT_SUPPRESSIONS),0) \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF"
 

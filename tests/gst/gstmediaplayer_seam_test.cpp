@@ -5,6 +5,7 @@
 #include "mediafixtures.h"
 #include "mpeglength.h"
 #include "pollingloop.h"
+#include "scratchmediatest.h"
 #include "teardownworker.h"
 #include "waitingplayer.h"
 
@@ -18,8 +19,6 @@
 #include <mutex>
 
 namespace {
-
-const QByteArray SpinningMidi("MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\2\0\364", 24);
 
 // Held shut until opened; a waiter gives up after `timeoutMs`.
 class Latch {
@@ -49,26 +48,13 @@ struct Heard {
     }
 };
 
-class GstSeam : public ::testing::Test {
+class GstSeam : public ScratchMediaTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString write(const QString &name, const QByteArray &bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString playlist(const QStringList &entries) {
-        return write("list.m3u", (entries.join('\n') + '\n').toUtf8());
-    }
     QString longMp3() {
         QFile piece(mediaFile("tone-3s-cbr.mp3"));
         EXPECT_TRUE(piece.open(QIODevice::ReadOnly));
         return write("long.mp3", piece.readAll().repeated(20));
     }
-
-    QTemporaryDir m_dir;
 };
 
 // A length scan still running when the playlist is closed finishes after
@@ -191,7 +177,7 @@ TEST_F(GstSeam, ASlowSeekLeavesTheLoopRunning) {
 // never prerolls) is finished on a worker too.
 TEST_F(GstSeam, DestroyingAPlayerWaitsNeitherForItsScanNorItsPreroll) {
     const QString slow = longMp3();
-    Latch scanStarted;
+    Latch scanStarted, scanMayEnd;
     std::atomic<bool> scanEnded{false}, cancelSeen{false};
     WaitingPlayer::Options options;
     options.lengthScan = [&](const QString &, const std::atomic<bool> &cancelled) {
@@ -199,6 +185,9 @@ TEST_F(GstSeam, DestroyingAPlayerWaitsNeitherForItsScanNorItsPreroll) {
         for (int i = 0; i < 3000 && !cancelled; ++i)
             QThread::msleep(10); // thirty seconds unless cancelled
         cancelSeen = bool(cancelled);
+        // Held until the test has looked: a destructor that waited for the
+        // scan would still be waiting then.
+        scanMayEnd.wait(10000);
         scanEnded = true;
         return std::optional<double>();
     };
@@ -207,6 +196,7 @@ TEST_F(GstSeam, DestroyingAPlayerWaitsNeitherForItsScanNorItsPreroll) {
     ASSERT_TRUE(scanStarted.wait(10000));
     scanning.reset();
     EXPECT_FALSE(scanEnded) << "the destructor waited for the scan";
+    scanMayEnd.open();
 
     WaitingPlayer::Options unchecked;
     unchecked.admits = [](const QString &) { return true; };

@@ -2,10 +2,11 @@
 // (its preroll and length scan) happens beside the loop, never inside one
 // of its getter calls, and a file whose decoder never prerolls is given up
 // without taking the loop or the player with it.
-#include "waitingplayer.h"
 #include "mediafixtures.h"
 #include "mpeglength.h"
 #include "pollingloop.h"
+#include "scratchmediatest.h"
+#include "waitingplayer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,29 +19,11 @@
 
 namespace {
 
-// GStreamer's midiparse 1.22 spins for ever on the status byte F4 in a track.
-const QByteArray SpinningMidi("MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\2\0\364", 24);
-
 bool admitAll(const QString &) {
     return true;
 }
 
-class GstStep : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString write(const QString &name, const QByteArray &bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString playlist(const QStringList &entries) {
-        return write("list.m3u", (entries.join('\n') + '\n').toUtf8());
-    }
-
-    QTemporaryDir m_dir;
-};
+class GstStep : public ScratchMediaTest {};
 
 // A playlist steps from a 1-second entry into a 5-minute MP3 whose length
 // scan takes its time (as from a cold disk): the scan runs off the loop's
