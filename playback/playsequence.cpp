@@ -112,7 +112,8 @@ std::optional<int> PlaySequence::queueNext(const Usable &usable,
 
 bool PlaySequence::startQueued() {
     std::lock_guard lock(m_mutex);
-    ++m_changes;
+    // No change for queueNext: the last queued slot (or, with none left, the
+    // one now current) is what follows from, as before.
     if (m_queued.empty())
         return false;
     m_current = m_queued.front();

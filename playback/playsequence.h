@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playstate.h"
 #include "playorder.h"
+#include "playstate.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,15 +62,14 @@ public:
 
 private:
     static std::optional<Slot> followingIn(const QStringList &entries, qint32 playCount,
-                                           const PlayOrder &order, Slot from,
-                                           const Usable &usable);
+                                           const PlayOrder &order, Slot from, const Usable &usable);
 
     mutable std::mutex m_mutex;
     QStringList m_entries;
     qint32 m_playCount = 1;
     Slot m_current;
     std::deque<Slot> m_queued;
-    unsigned m_changes = 0; // moves on with every change of current, queued or order
+    unsigned m_changes = 0; // moves on when what queueNext follows from changes
     PlayOrder m_order;
     bool m_anchorPending = false; // the first entry set current leads its pass
 };

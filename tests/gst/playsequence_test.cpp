@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,43 @@ TEST(PlaySequence, QueuesWhatFollowsUntilTheRunEnds) {
     EXPECT_FALSE(list.hasQueued());
     EXPECT_FALSE(list.startQueued());
     EXPECT_EQ(list.current().index, 1);
+}
+
+// The handed-over entry's stream can start (on the playback thread) while
+// its own successor is being worked out (on the streaming thread, where a
+// file that plays through at once asks for it right away): what follows
+// is the same, and is queued.
+TEST(PlaySequence, AQueuedEntryStartingMeanwhileStillGetsItsSuccessorQueued) {
+    PlaySequence single;
+    single.reset({"a"});
+    single.setPlayCount(3);
+    single.restart(0);
+    ASSERT_EQ(single.queueNext([](const QString &) { return true; }), 0);
+    bool started = false;
+    const auto startingMeanwhile = [&](const QString &) {
+        if (!std::exchange(started, true)) {
+            EXPECT_TRUE(single.startQueued());
+        }
+        return true;
+    };
+    EXPECT_EQ(single.queueNext(startingMeanwhile), 0);
+    EXPECT_EQ(single.current().pass, 1);
+    EXPECT_TRUE(single.startQueued());
+    EXPECT_EQ(single.current().pass, 2);
+
+    // A new current entry meanwhile (an open) is another matter: what was
+    // worked out followed the old one.
+    PlaySequence list;
+    list.reset({"a", "b", "c"});
+    list.restart(0);
+    bool opened = false;
+    const auto openingMeanwhile = [&](const QString &) {
+        if (!std::exchange(opened, true))
+            list.setCurrent({2, 0});
+        return true;
+    };
+    EXPECT_EQ(list.queueNext(openingMeanwhile), std::nullopt);
+    EXPECT_FALSE(list.hasQueued());
 }
 
 TEST(PlaySequence, FailedIsTheQueuedEntryElseTheCurrentOne) {
