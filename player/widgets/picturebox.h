@@ -24,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintFace();
+
     QImage m_picture;
     QImage m_face; // the picture as painted (PictureFace)
 };

@@ -3,7 +3,8 @@
 PNG skin picture with transparency of its own is painted opaque, in the
 picture's own colour, while no compositing manager runs (the X server would
 show a translucent pixel as if over black), and blended with the desktop
-while one runs (xcompmgr). Pixels below half alpha are cut either way.
+while one runs (xcompmgr), following a compositor that starts or stops
+while the window is shown. Pixels below half alpha are cut either way.
 
 Usage: x_blend_check.py SKINXHOST
 """
@@ -67,17 +68,9 @@ def paint_desktop(d):
 
 
 def grab(d):
-    """The screen where the window is, once two grabs in a row agree."""
-    root = d.screen().root
-    previous = None
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        time.sleep(0.4)
-        data = root.get_image(WINDOW_AT[0], WINDOW_AT[1], WIDTH, HEIGHT, X.ZPixmap,
-                              0xFFFFFFFF).data
-        if data == previous:
-            break
-        previous = data
+    """The screen where the window is, as a function of (x, y)."""
+    data = d.screen().root.get_image(WINDOW_AT[0], WINDOW_AT[1], WIDTH, HEIGHT, X.ZPixmap,
+                                     0xFFFFFFFF).data
 
     def at(x, y):
         b, g, r = data[(y * WIDTH + x) * 4:(y * WIDTH + x) * 4 + 3]
@@ -85,31 +78,34 @@ def grab(d):
     return at
 
 
-def show_skin(host, kvs, env, d):
-    proc = subprocess.Popen([host, kvs], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            text=True, env=env)
-    try:
-        words = proc.stdout.readline().split()
+class Host:
+    """skinxhost with the skin loaded."""
+
+    def __init__(self, host, kvs, env):
+        self.proc = subprocess.Popen([host, kvs], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, env=env)
+        words = self.proc.stdout.readline().split()
         if not words or words[0] != "shown":
+            self.quit()
             fail("the host did not show its window")
-        proc.stdin.write("load\n")
-        proc.stdin.flush()
-        if proc.stdout.readline().strip() != "loaded":
+        self.proc.stdin.write("load\n")
+        self.proc.stdin.flush()
+        if self.proc.stdout.readline().strip() != "loaded":
+            self.quit()
             fail("the host did not load the skin")
-        return grab(d)
-    finally:
+
+    def quit(self):
         try:
-            proc.stdin.write("quit\n")
-            proc.stdin.flush()
+            self.proc.stdin.write("quit\n")
+            self.proc.stdin.flush()
         except BrokenPipeError:
             pass
-        proc.wait(timeout=10)
+        self.proc.wait(timeout=10)
 
 
 def check(at, blended):
-    """Every pixel against what it should show; the largest difference."""
+    """The largest difference of a pixel from what it should show."""
     worst = 0
-    soft = 0
     for y in range(HEIGHT):
         for x in range(WIDTH):
             a = alpha(x, y)
@@ -122,8 +118,29 @@ def check(at, blended):
                 expected = COLOUR
             seen = at(x, y)
             worst = max(worst, max(abs(s - e) for s, e in zip(seen, expected)))
-            soft += 128 <= a < 230
-    return worst, soft
+    return worst
+
+
+def expect(d, blended, when):
+    """Waits for the window to show its edges opaque or blended."""
+    tolerance = 3 if blended else 2
+    deadline = time.time() + 15
+    while True:
+        time.sleep(0.3)
+        at = grab(d)
+        worst = check(at, blended)
+        if worst <= tolerance:
+            break
+        if time.time() > deadline:
+            fail("%s a pixel is %d off the %s" %
+                 (when, worst, "blend over the desktop" if blended else "opaque picture"))
+    if blended:
+        # No accident of colours: a soft pixel differs from both.
+        x = next(x for x in range(WIDTH) if 140 <= alpha(x, 24) < 200)
+        if at(x, 24) in (COLOUR, DESKTOP):
+            fail("%s the soft edge at (%d, 24) shows %s" % (when, x, at(x, 24)))
+    soft = sum(1 for y in range(HEIGHT) for x in range(WIDTH) if 128 <= alpha(x, y) < 230)
+    print("ok: %s the %d soft pixels are %s" % (when, soft, "blended" if blended else "opaque"))
 
 
 def compositor_runs(d):
@@ -131,8 +148,19 @@ def compositor_runs(d):
     return owner != X.NONE and owner != 0
 
 
+def start_compositor(d):
+    compositor = subprocess.Popen(["xcompmgr"], stderr=subprocess.DEVNULL)
+    deadline = time.time() + 20
+    while not compositor_runs(d):
+        if time.time() > deadline or compositor.poll() is not None:
+            compositor.kill()
+            fail("xcompmgr did not start")
+        time.sleep(0.1)
+    return compositor
+
+
 def main():
-    host = sys.argv[1]
+    host_program = sys.argv[1]
     d = display.Display()
     paint_desktop(d)
     with tempfile.TemporaryDirectory() as folder:
@@ -144,31 +172,24 @@ def main():
             f.write("&H0FFFFFF&\n&H0000000&\nsoftedge.png\n")
         env = dict(os.environ, XDG_DATA_DIRS=folder)
 
-        worst, soft = check(show_skin(host, kvs, env, d), blended=False)
-        if worst > 2:
-            fail("without a compositor a pixel is %d off the opaque picture" % worst)
-        print("ok: without a compositor the %d soft pixels are opaque" % soft)
-
-        compositor = subprocess.Popen(["xcompmgr"], stderr=subprocess.DEVNULL)
+        host = Host(host_program, kvs, env)
+        compositor = None
         try:
-            deadline = time.time() + 20
-            while not compositor_runs(d):
-                if time.time() > deadline or compositor.poll() is not None:
-                    fail("xcompmgr did not start")
-                time.sleep(0.1)
-            at = show_skin(host, kvs, env, d)
-            worst, soft = check(at, blended=True)
-            if worst > 3:
-                fail("with a compositor a pixel is %d off the blend over the desktop" % worst)
-            # The blend is no accident of colours: the edge differs from both.
-            x = next(x for x in range(WIDTH) if 140 <= alpha(x, 24) < 200)
-            if at(x, 24) == COLOUR or at(x, 24) == DESKTOP:
-                fail("the soft edge at (%d, 24) shows %s" % (x, at(x, 24)))
-            print("ok: with a compositor the %d soft pixels blend with the desktop" % soft)
-        finally:
+            expect(d, False, "without a compositor")
+            compositor = start_compositor(d)
+            expect(d, True, "once a compositor starts")
+            host.quit()
+            host = Host(host_program, kvs, env)
+            expect(d, True, "started under a compositor")
             compositor.terminate()
             compositor.wait(timeout=10)
-
+            compositor = None
+            expect(d, False, "once the compositor stops")
+        finally:
+            host.quit()
+            if compositor:
+                compositor.terminate()
+                compositor.wait(timeout=10)
 
 if __name__ == "__main__":
     main()
