@@ -90,7 +90,9 @@ set(KOVRA_DEB_DEPENDS
     # MPEG file both use it.
     libmpg123-0
     # https streams: TLS for souphttpsrc's libsoup.
-    glib-networking)
+    glib-networking
+    # WebP skin pictures: Qt reads them through this image format plugin.
+    qt6-image-formats-plugins)
 set(KOVRA_DEB_RECOMMENDS
     # Output straight to ALSA, for a machine without a sound server; the
     # player plays to a silent output when it finds no device at all.

@@ -4,6 +4,7 @@
 #include "logging.h"
 #include "regionfrompicture.h"
 #include "regularfile.h"
+#include "svgpicture.h"
 #include "wmfrenderer.h"
 
 #include <QBuffer>
@@ -14,7 +15,7 @@ namespace {
 
 // The raster kinds a skin may use, as Qt's readers name them.
 bool isSkinRasterFormat(const QByteArray &format) {
-    static const QList<QByteArray> kinds{"bmp", "gif", "jpeg", "jpg", "ico", "cur", "png"};
+    static const QList<QByteArray> kinds{"bmp", "gif", "jpeg", "jpg", "ico", "cur", "png", "webp"};
     return kinds.contains(format.toLower());
 }
 
@@ -41,9 +42,10 @@ QImage readRaster(const QByteArray &data) {
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    // A PNG with transparency of its own keeps it: the outline follows its
-    // alpha. An opaque one is cut by the top-left colour as a bitmap is.
-    if (format.toLower() == "png" && image.hasAlphaChannel()) {
+    // A PNG or WebP with transparency of its own keeps it: the outline
+    // follows its alpha. An opaque one is cut by the top-left colour as a
+    // bitmap is.
+    if ((format.toLower() == "png" || format.toLower() == "webp") && image.hasAlphaChannel()) {
         QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         return OutlineFromAlpha(argb) ? argb : argb.convertToFormat(QImage::Format_RGB32);
     }
@@ -78,6 +80,8 @@ PictureLoader::Kind PictureLoader::kindOf(const QByteArray &data) {
     if (data.size() >= 18 && (u16(data, 0) == 1 || u16(data, 0) == 2) && u16(data, 2) == 9 &&
         (u16(data, 4) == 0x0100 || u16(data, 4) == 0x0300))
         return Kind::Wmf;
+    if (SvgPicture::isSvg(data))
+        return Kind::Svg;
     return data.isEmpty() ? Kind::Unknown : Kind::Raster;
 }
 
@@ -87,6 +91,8 @@ QImage PictureLoader::loadData(const QByteArray &data) {
         return EmfRenderer::render(data, kMaxImageBytes);
     case Kind::Wmf:
         return WmfRenderer::render(data, kMaxImageBytes);
+    case Kind::Svg:
+        return SvgPicture::render(data, kMaxImageBytes);
     case Kind::Raster:
         return readRaster(data);
     case Kind::Unknown:
@@ -103,7 +109,8 @@ QImage PictureLoader::loadFile(const QString &path) {
         return {};
     }
     QImage picture = loadData(*data);
-    static const char *const kinds[] = {"empty", "raster", "Windows metafile", "enhanced metafile"};
+    static const char *const kinds[] = {"empty", "raster", "Windows metafile", "enhanced metafile",
+                                        "SVG"};
     if (picture.isNull())
         qCWarning(kovraSkins).noquote()
             << "The picture" << path << "could not be decoded; kind:" << kinds[int(kindOf(*data))];

@@ -91,7 +91,7 @@ QRegion RegionFromAlpha(const QImage &picture) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return QRegion();
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    return regionOf(image, [](QRgb pixel) { return qAlpha(pixel) >= 128; });
+    return regionOf(image, [](QRgb pixel) { return qAlpha(pixel) >= kOutlineAlpha; });
 }
 
 QRegion OutlineOfPicture(const QImage &picture) {

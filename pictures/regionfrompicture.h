@@ -10,6 +10,9 @@
 // and the window then shows its whole rectangle.
 QRegion RegionFromPicture(const QImage &picture);
 
+// The least alpha of a pixel inside an outline by transparency: 50 %.
+constexpr int kOutlineAlpha = 128;
+
 // The outline by transparency: every pixel with alpha at 50 % or more.
 QRegion RegionFromAlpha(const QImage &picture);
 

@@ -4,7 +4,8 @@
 
 QString SkinPictureKinds::pickerFilter() {
     return QStringLiteral("Supported Picture Files|*.bmp; *.dib; *.gif; *.jpg; *.wmf; *.emf; "
-                          "*.ico; *.cur|PNG Pictures|*.png");
+                          "*.ico; *.cur|PNG Pictures|*.png|WebP Pictures|*.webp|"
+                          "SVG Pictures|*.svg");
 }
 
 QStringList SkinPictureKinds::suffixes() {
@@ -12,7 +13,8 @@ QStringList SkinPictureKinds::suffixes() {
     return {QStringLiteral("bmp"), QStringLiteral("dib"),  QStringLiteral("gif"),
             QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"),
             QStringLiteral("wmf"), QStringLiteral("emf"),  QStringLiteral("ico"),
-            QStringLiteral("cur"), QStringLiteral("png")};
+            QStringLiteral("cur"), QStringLiteral("png"),  QStringLiteral("webp"),
+            QStringLiteral("svg")};
 }
 
 bool SkinPictureKinds::isSkinPictureName(const QString &path) {

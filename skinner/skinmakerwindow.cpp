@@ -2,6 +2,8 @@
 
 #include "colors.h"
 #include "dialogbindings.h"
+#include "outlinepreview.h"
+#include "pictureloader.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "skinmakerdialogs.h"
@@ -22,6 +24,11 @@ int pixels(int twips) {
     return twips / 15;
 }
 
+// The window's client area as designed, before any picture is previewed.
+const QSize DesignSize(pixels(3015), pixels(1200));
+// Where the outline preview starts: below the controls, at their margin.
+const QPoint OutlineAt(pixels(120), pixels(1200));
+
 const QString SkinFilter = QStringLiteral("Kovra Skin Files|*.kvs");
 
 // The colour of a literal, when it is one the window can show: plain RGB
@@ -39,7 +46,7 @@ SkinMakerWindow::SkinMakerWindow(DialogBindings &bindings, QWidget *parent)
     : QWidget(parent), m_bindings(bindings) {
     setObjectName(QStringLiteral("SkinMakerWindow"));
     setWindowTitle(QStringLiteral("Skin Maker for Kovra"));
-    resize(pixels(3015), pixels(1200));
+    resize(DesignSize);
 
     m_backColourButton =
         addButton(QStringLiteral("backColourButton"), QStringLiteral("BackColor"), 120, 120, true);
@@ -67,6 +74,11 @@ SkinMakerWindow::SkinMakerWindow(DialogBindings &bindings, QWidget *parent)
     labelPalette.setColor(QPalette::WindowText, Qt::black);
     m_previewLabel->setPalette(labelPalette);
     m_previewLabel->raise();
+
+    m_outlinePreview = new OutlinePreview(this);
+    m_outlinePreview->setObjectName(QStringLiteral("outlinePreview"));
+    m_outlinePreview->move(OutlineAt);
+    m_outlinePreview->hide();
 
     m_backColourField = new StateField(QStringLiteral("Text1"), this);
     m_backColourField->setObjectName(QStringLiteral("backColourField"));
@@ -155,13 +167,26 @@ void SkinMakerWindow::pickPicture() {
     if (!SkinPictureKinds::isSkinPictureName(m_pictureDialog->FileName())) {
         m_bindings.messageBox().show(
             tr("Kovra cannot show %1 as a skin picture. Pick a bitmap (.bmp, .dib), GIF, JPEG, "
-               "metafile (.wmf, .emf), icon, cursor or PNG picture.")
+               "metafile (.wmf, .emf), icon, cursor, PNG, WebP or SVG picture.")
                 .arg(m_pictureDialog->FileName()),
             QStringLiteral("KovraSkinner"));
         return;
     }
     m_pictureField->setText(PictureNameFromPath(m_pictureDialog->FileName()));
     m_compileButton->setEnabled(true);
+    showOutline(PictureLoader::loadFile(m_pictureDialog->FileName()));
+}
+
+void SkinMakerWindow::showOutline(const QImage &picture) {
+    // The window grows to hold the preview below its controls, and is its
+    // designed size again when there is nothing to show.
+    m_outlinePreview->setPicture(picture);
+    if (m_outlinePreview->isHidden()) {
+        resize(DesignSize);
+        return;
+    }
+    const QSize room = m_outlinePreview->size() + QSize(2 * OutlineAt.x(), OutlineAt.x());
+    resize(qMax(DesignSize.width(), room.width()), OutlineAt.y() + room.height());
 }
 
 void SkinMakerWindow::compile() {

@@ -1,29 +1,32 @@
 #include "picturebox.h"
 
-#include "regionfrompicture.h"
+#include "desktopblending.h"
+#include "pictureface.h"
 
 #include <QPainter>
 
 namespace kovra {
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
+    // A compositing manager that starts or stops changes how soft edges
+    // can be painted.
+    connect(&DesktopBlending::instance(), &DesktopBlending::changed, this, [this] {
+        paintFace();
+        update();
+    });
+}
 
 void PictureBox::setPicture(const QImage &picture) {
     m_picture = picture;
-    m_face = picture.convertToFormat(QImage::Format_ARGB32);
-    // A picture with transparency of its own shows it, soft edges included;
-    // others lose their key colour.
-    if (!m_face.isNull() && !OutlineFromAlpha(m_face)) {
-        const QRgb key = m_face.pixel(0, 0);
-        for (int y = 0; y < m_face.height(); ++y) {
-            QRgb *row = reinterpret_cast<QRgb *>(m_face.scanLine(y));
-            for (int x = 0; x < m_face.width(); ++x)
-                if (row[x] == key)
-                    row[x] = 0;
-        }
-    }
+    paintFace();
     resize(picture.size());
     update();
+}
+
+void PictureBox::paintFace() {
+    m_face = PictureFace::of(m_picture, DesktopBlending::instance().available()
+                                            ? PictureFace::Edges::Soft
+                                            : PictureFace::Edges::Solid);
 }
 
 void PictureBox::paintEvent(QPaintEvent *) {

@@ -7,9 +7,10 @@ namespace kovra {
 
 // The skin picture box: shows its picture at its top-left corner, keeps the
 // picture as loaded (its pixels decide the window's outline) and always has
-// the picture's size. Pixels of the key colour (that of pixel (0, 0)) are
-// painted transparent, so that a translucent window is cut out where a mask
-// alone does not shape it (Wayland).
+// the picture's size. Pixels outside the outline (of the key colour, that of
+// pixel (0, 0), or below half alpha) are painted transparent, so that a
+// translucent window is cut out where a mask alone does not shape it
+// (Wayland); soft edges stay translucent where the desktop blends them.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +24,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintFace();
+
     QImage m_picture;
-    QImage m_face; // the picture with its key colour made transparent
+    QImage m_face; // the picture as painted (PictureFace)
 };
 
 } // namespace kovra

@@ -36,10 +36,10 @@ names Depends >"$work/Depends"
 names Recommends >"$work/Recommends"
 has() { grep -qx "$2" "$work/$1" || fail "$2 is not in $1: $(field "$1")"; }
 # What plays each kind of file: GStreamer's plugins and the MIDI soundfont,
-# and the libraries the programs link, as dpkg-shlibdeps found them.
+# what reads WebP skin pictures, and the libraries the programs link, as dpkg-shlibdeps found them.
 for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad \
     timgm6mb-soundfont libmpg123-0 libqt6widgets6 libqt6svg6 libqt6dbus6 libgstreamer1.0-0 \
-    libfontconfig1 libc6; do
+    libfontconfig1 libc6 qt6-image-formats-plugins; do
     has Depends "$p"
 done
 # What the player does without, only less well: metafile skins, the

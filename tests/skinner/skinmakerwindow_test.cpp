@@ -1,5 +1,6 @@
 #include "fakedialogbindings.h"
 #include "findcontrol.h"
+#include "outlinepreview.h"
 #include "shape.h"
 #include "skinfileio.h"
 #include "skinmakerwindow.h"
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace skinner;
@@ -23,7 +27,7 @@ namespace {
 
 const QStringList PictureFilters = {
     "Supported Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur)",
-    "PNG Pictures (*.png)"};
+    "PNG Pictures (*.png)", "WebP Pictures (*.webp)", "SVG Pictures (*.svg)"};
 
 QByteArray contents(const QString &path) {
     QFile f(path);
@@ -196,9 +200,10 @@ TEST_F(SkinMaker, APictureKovraCannotShowIsRefusedWithAMessage) {
         QString picked;
         bool taken;
     } cases[] = {
-        {"/pics/logo.svg", false},     {"/pics/sunset.png", true}, {"/pics/SUNSET.PNG", true},
+        {"/pics/logo.xcf", false},     {"/pics/sunset.png", true}, {"/pics/SUNSET.PNG", true},
         {"/pics/photo.jpeg", true},    {"/pics/old.Bmp", true},    {"/pics/scan.tiff", false},
-        {"/pics/no extension", false}, {"/pics/sky.webp", false},
+        {"/pics/no extension", false}, {"/pics/sky.webp", true},   {"/pics/logo.SVG", true},
+        {"/pics/logo.svgz", false},
     };
     fake.dialog("backColourDialog").answers = {Answer::colour(0)};
     fake.dialog("foreColourDialog").answers = {Answer::colour(0)};
@@ -220,7 +225,7 @@ TEST_F(SkinMaker, APictureKovraCannotShowIsRefusedWithAMessage) {
         EXPECT_TRUE(fake.messages().messages().at(0).prompt.contains(c.picked));
         EXPECT_EQ(fake.messages().messages().at(0).title, "KovraSkinner");
         // The first pick, refused, enabled nothing.
-        if (c.picked.endsWith(".svg")) {
+        if (c.picked.endsWith(".xcf")) {
             EXPECT_EQ(enabled(), "11100");
         }
     }
@@ -368,4 +373,84 @@ TEST_F(SkinMaker, FailedSaveSaysWhyAndKeepsFilesAndWindow) {
     EXPECT_EQ(contents(old), "old skin");
     EXPECT_EQ(filesIn(dir), (QStringList{"folder", "old.kvs"}));
     EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+}
+
+// The picture picked is shown below the controls as the player would cut
+// it: every pixel outside its outline shows the grey board, every pixel
+// inside shows the picture (its soft edge blended with the board). A picture
+// that cannot be drawn shows nothing and the window has its design size.
+TEST_F(SkinMaker, PreviewShowsThePicturesOutline) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // No pixel of either picture is grey.
+    QImage soft(41, 33, QImage::Format_ARGB32);
+    for (int y = 0; y < soft.height(); ++y)
+        for (int x = 0; x < soft.width(); ++x) {
+            const double r = std::hypot(x - 20.0, y - 16.0);
+            const int alpha = std::clamp(int(std::lround((16.0 - r) / 4.0 * 255)), 0, 255);
+            soft.setPixel(x, y, qRgba(200 + x, 40 + y, 10, alpha));
+        }
+    ASSERT_TRUE(soft.save(dir.filePath("soft.png")));
+    const QRgb key = qRgb(255, 0, 255);
+    QImage keyed(50, 20, QImage::Format_RGB32);
+    keyed.fill(key);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 4 + y; x < 30; ++x)
+            keyed.setPixel(x, y, qRgb(200, 40, 10));
+    ASSERT_TRUE(keyed.save(dir.filePath("keyed.bmp")));
+
+    const struct {
+        QString name;
+        QImage drawn;
+        std::function<bool(QRgb)> cut;
+    } cases[] = {
+        {"soft.png", soft, [](QRgb c) { return qAlpha(c) < 128; }},
+        {"keyed.bmp", keyed, [key](QRgb c) { return c == key; }},
+    };
+    fake.dialog("backColourDialog").answers = {Answer::colour(0)};
+    fake.dialog("foreColourDialog").answers = {Answer::colour(0)};
+    form.pickBackColour();
+    form.pickForeColour();
+    auto *preview = form.findChild<OutlinePreview *>();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isHidden());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        fake.dialog("pictureDialog").answers = {Answer::file(dir.filePath(c.name))};
+        form.pickPicture();
+        ASSERT_FALSE(preview->isHidden());
+        ASSERT_EQ(preview->size(), c.drawn.size());
+        EXPECT_TRUE(form.rect().contains(preview->geometry()));
+        EXPECT_GE(preview->y(), 80);
+        const QImage shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), c.drawn.size());
+        int cut = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+                const QRgb drawn = c.drawn.pixel(x, y);
+                ASSERT_EQ(grey, c.cut(drawn)) << x << "," << y;
+                if (qAlpha(drawn) == 255 && !grey) {
+                    ASSERT_EQ(p, drawn) << x << "," << y;
+                }
+                cut += grey;
+            }
+        EXPECT_GT(cut, 100);
+    }
+
+    // Too large to show whole: scaled down to fit.
+    QImage wide(1000, 200, QImage::Format_RGB32);
+    wide.fill(key);
+    ASSERT_TRUE(wide.save(dir.filePath("wide.bmp")));
+    fake.dialog("pictureDialog").answers = {Answer::file(dir.filePath("wide.bmp"))};
+    form.pickPicture();
+    EXPECT_EQ(preview->size(), QSize(400, 80));
+    EXPECT_TRUE(form.rect().contains(preview->geometry()));
+
+    fake.dialog("pictureDialog").answers = {Answer::file(dir.filePath("missing.png"))};
+    form.pickPicture();
+    EXPECT_EQ(text(3), "missing.png");
+    EXPECT_TRUE(preview->isHidden());
+    EXPECT_EQ(form.size(), QSize(201, 80));
 }

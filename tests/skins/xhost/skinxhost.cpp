@@ -1,6 +1,6 @@
-// Shows the player window on a real X server for x_shape_check.py and
-// x_outline_check.py and loads a skin when told to: the first skin named on
-// the command line, then the next at each "load". Protocol on stdin/stdout,
+// Shows the player window on a real X server for the x_*_check.py scripts
+// and loads a skin when told to: the first skin named on the command line,
+// then the next at each "load". Protocol on stdin/stdout,
 // one line each:
 //   -> "shown <window id>"   <- "load"   -> "loaded"   <- "quit"
 #include "fakebindings.h"
