@@ -10,9 +10,7 @@
 kovra=$1
 here=$(dirname "$0")
 
-start_sound_server
-pacat -p -d cap --latency-msec=10 --format=s16le --rate=44100 --channels=2 </dev/zero &
-pids="$pids $!"
+start_paced_sound_server
 
 # tone NAME RATE CHANNELS FREQUENCY: two seconds at -6 dBFS, in the kind
 # its name's suffix says.
@@ -32,15 +30,7 @@ tone() {
 # play_case FIRST SECOND: plays list.m3u once and says what was heard;
 # the output ends in FAILED when there was a gap or a change of level.
 play_case() {
-    parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
-        >"$work/rec.raw" 2>/dev/null &
-    rec=$!
-    wait_until 10 test -s "$work/rec.raw" || fail "nothing recorded"
-    sleep 0.3
-    playerctl -p kovra open "file://$work/list.m3u"
-    sleep 5
-    kill "$rec"
-    wait "$rec" 2>/dev/null || true
+    record_playlist "$work/list.m3u" 5
     playerctl -p kovra stop
     echo "$1 -> $2:"
     ok=1

@@ -73,6 +73,31 @@ start_sound_server() {
     pactl set-default-sink cap
 }
 
+# start_paced_sound_server: start_sound_server, with a silent stream of low
+# latency that keeps the null sink running at a sound card's pace: an idle
+# one sits at its 2 s maximum latency and holds up every new stream.
+start_paced_sound_server() {
+    start_sound_server
+    pacat -p -d cap --latency-msec=10 --format=s16le --rate=44100 --channels=2 </dev/zero &
+    pids="$pids $!"
+}
+
+# record_playlist LIST SECONDS: records the sink into $work/rec.raw while
+# Kovra, asked over MPRIS, opens and plays LIST, from a little silence
+# before it for SECONDS.
+record_playlist() {
+    parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
+        >"$work/rec.raw" 2>/dev/null &
+    rec=$!
+    pids="$pids $rec"
+    wait_until 10 test -s "$work/rec.raw" || fail "nothing recorded"
+    sleep 0.3
+    playerctl -p kovra open "file://$1"
+    sleep "$2"
+    kill "$rec"
+    wait "$rec" 2>/dev/null || true
+}
+
 # The MPRIS player's state: status "Playing" etc., or metadata KEY.
 status_is() { [ "$(playerctl -p kovra status 2>/dev/null)" = "$1" ]; }
 metadata_is() { [ "$(playerctl -p kovra metadata "$1" 2>/dev/null)" = "$2" ]; }

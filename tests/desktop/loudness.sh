@@ -7,9 +7,7 @@
 . "$(dirname "$0")/lib.sh"
 kovra=$1
 
-start_sound_server
-pacat -p -d cap --latency-msec=10 --format=s16le --rate=44100 --channels=2 </dev/zero &
-pids="$pids $!"
+start_paced_sound_server
 
 sox -q -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 2 sine 440 vol 0.25
 tag() { # gain out
@@ -38,15 +36,7 @@ CONF
 
 QT_QPA_PLATFORM=offscreen start "$kovra"
 wait_until "$startup" sh -c 'playerctl -l | grep -q kovra' || fail "Kovra not on the bus"
-parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
-    >"$work/rec.raw" 2>/dev/null &
-rec=$!
-pids="$pids $rec"
-wait_until 10 test -s "$work/rec.raw" || fail "nothing recorded"
-sleep 0.3
-playerctl -p kovra open "file://$work/list.m3u"
-sleep 9.5
-kill "$rec"
+record_playlist "$work/list.m3u" 9.5
 
 # Levels against the reference (itself +2 dB): untagged -4 - 2, FLAC -6,
 # MP3 -3.
