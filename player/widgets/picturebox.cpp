@@ -22,13 +22,15 @@ void PictureBox::setPicture(const QImage &picture) {
                     row[x] = 0;
         }
     }
+    m_scaled.setPicture(m_face);
     resize(picture.size());
     update();
 }
 
 void PictureBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_face);
+    // An image of the painter's own ratio is copied, not scaled again.
+    painter.drawImage(QPointF(0, 0), m_scaled.at(devicePixelRatioF()));
 }
 
 } // namespace kovra
