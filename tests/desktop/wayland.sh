@@ -10,7 +10,7 @@ song="$work/tone.mp3"
 make_song "$song"
 
 # The outline as the X server shapes it, to compare with.
-"$here/../../scripts/with-xvfb" /usr/bin/python3 "$here/hidpi_check.py" --outline "$kovra" \
+"$here/../../scripts/with-xvfb" /usr/bin/python3 "$here/scale_check.py" --outline "$kovra" \
     >"$work/outline.txt" || fail "no outline from X"
 
 # A flat desktop, so that every pixel of a window stands out.
