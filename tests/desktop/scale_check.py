@@ -109,10 +109,13 @@ def clicks(k, inner, outer):
 
 def main():
     if sys.argv[1] == "--outline":
-        # The outline at 1, one "x y" line per pixel inside it.
+        # The outline at 1: "# width height", then one "x y" line per pixel
+        # inside it.
         k = Kovra(sys.argv[2], 1)
+        _, _, width, height = k.geometry()
         inside = k.outline()
         k.stop()
+        print("#", width, height)
         for x, y in sorted(inside):
             print(x, y)
         return
