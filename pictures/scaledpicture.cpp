@@ -67,12 +67,6 @@ void ScaledPicture::setPicture(const QImage &face) {
     m_scaled = QImage();
 }
 
-void ScaledPicture::setSampling(Sampling sampling) {
-    if (m_sampling != sampling)
-        m_ratio = 0;
-    m_sampling = sampling;
-}
-
 ScaledPicture::Sampling ScaledPicture::sampling() {
     if (!m_sampling)
         m_sampling = samplingFor(m_face);

@@ -17,10 +17,9 @@ public:
     enum class Sampling { Sharp, Smooth };
 
     // `face`: the picture with its cut-away pixels already transparent.
-    // Unless told, the picture's kind decides how it is scaled, found out
-    // the first time it is (most screens never scale).
+    // The picture's kind decides how it is scaled, found out the first time
+    // it is (most screens never scale).
     void setPicture(const QImage &face);
-    void setSampling(Sampling sampling);
     Sampling sampling();
 
     // The picture at `ratio`, with that device pixel ratio set; the same

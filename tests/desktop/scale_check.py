@@ -121,7 +121,8 @@ def main():
         return
     kovra = sys.argv[1]
     first = Kovra(kovra, 1)
-    first.root.change_attributes(background_pixel=(DESKTOP[0] << 16) | (DESKTOP[1] << 8) | DESKTOP[2])
+    desktop = (DESKTOP[0] << 16) | (DESKTOP[1] << 8) | DESKTOP[2]
+    first.root.change_attributes(background_pixel=desktop)
     first.root.clear_area(0, 0, 0, 0)
     first.d.sync()
     _, _, w1, h1 = first.geometry()
@@ -169,7 +170,8 @@ def main():
                 failures.append(row)
             inner, outer = edge_samples(shaped, w, h, 24)
             misses = clicks(k, inner, outer)
-            row += ", %d+%d edge pixels pointed at, %d missed" % (len(inner), len(outer), len(misses))
+            row += ", %d+%d edge pixels pointed at, %d missed" % (len(inner), len(outer),
+                                                                  len(misses))
             if misses:
                 failures.append("scale %s: input off the painted edge at %s" % (scale, misses[:5]))
             print(row)

@@ -132,10 +132,6 @@ TEST(ScaledPicture, PhotosScaleSmoothlyAndStayCutOut) {
         }
     }
     EXPECT_GT(blended, smooth.width() * smooth.height() / 4);
-
-    // The skin may say otherwise.
-    picture.setSampling(ScaledPicture::Sampling::Sharp);
-    EXPECT_EQ(picture.at(1.5), sharp);
 }
 
 TEST(ScaledPicture, SoftEdgesStaySoft) {
