@@ -11,6 +11,7 @@
 #include "playbackmonitor.h"
 #include "playerwindowcommands.h"
 #include "playlisteditor.h"
+#include "ratiowatch.h"
 #include "regionfrompicture.h"
 #include "shape.h"
 #include "shownchildrenaccessible.h"
@@ -83,8 +84,9 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     connect(m_mediaPlayer.get(), &MediaPlayer::openFailed, this, &PlayerWindow::streamFailed);
     // The picture box already holds its picture at its own size; the
     // window takes that size and the picture's outline.
-    resize(m_face.face->size());
+    WindowShape::resize(this, m_face.face->size());
     applyRegion();
+    new RatioWatch(this, [this] { applyRegion(); });
     onVolumeEvent();
     startTimers();
 }
@@ -175,12 +177,13 @@ QString PlayerWindow::currentFile() const {
 
 void PlayerWindow::setSkinPicture(const QImage &picture) {
     m_face.face->setPicture(picture);
-    resize(m_face.face->size());
+    WindowShape::resize(this, m_face.face->size());
     applyRegion();
 }
 
 void PlayerWindow::applyRegion() {
-    WindowShape::apply(this, OutlineOfPicture(m_face.face->picture()));
+    WindowShape::applyScaled(this, OutlineOfPicture(m_face.face->picture()),
+                             m_face.face->deviceOutline(devicePixelRatioF()));
     update();
 }
 

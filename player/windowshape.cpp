@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -49,7 +51,7 @@ std::vector<xcb_rectangle_t> nativeRects(const QRegion &region, qreal ratio) {
 // Sets the X bounding shape in pieces of RectsPerRequest rectangles and
 // reads back that the server has a shape with something in it. Returns the
 // reason when it could not, or nothing on success.
-QString setX11Shape(QWidget *window, const QRegion &region) {
+QString setX11Shape(QWidget *window, const QRegion &region, qreal ratio) {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return x11Application() ? QStringLiteral("the X server has no SHAPE extension")
@@ -59,7 +61,7 @@ QString setX11Shape(QWidget *window, const QRegion &region) {
     // one request again (it does so whenever it re-creates the window).
     window->clearMask();
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const std::vector<xcb_rectangle_t> rects = nativeRects(region, window->devicePixelRatioF());
+    const std::vector<xcb_rectangle_t> rects = nativeRects(region, ratio);
     std::vector<xcb_void_cookie_t> cookies;
     for (size_t at = 0; at < rects.size(); at += WindowShape::RectsPerRequest) {
         const size_t count = std::min(rects.size() - at, size_t(WindowShape::RectsPerRequest));
@@ -108,7 +110,7 @@ void WindowShape::apply(QWidget *window, const QRegion &region) {
         window->setMask(region);
         return;
     }
-    const QString failure = setX11Shape(window, region);
+    const QString failure = setX11Shape(window, region, window->devicePixelRatioF());
     if (failure.isEmpty()) {
         qCDebug(kovraSkins) << "outline of" << region.rectCount() << "rectangles set in"
                             << (region.rectCount() + RectsPerRequest - 1) / RectsPerRequest
@@ -120,6 +122,39 @@ void WindowShape::apply(QWidget *window, const QRegion &region) {
         << "rectangles and cannot be set exactly:" << failure
         << "- the window takes the picture's bounding rectangle instead";
     window->setMask(region.boundingRect());
+}
+
+namespace {
+// A widget hands its base size to its native window only when the window
+// is made: one made later still needs it.
+void keepBaseSize(QWidget *window, const QSize &size) {
+    window->setBaseSize(size);
+    if (QWindow *handle = window->windowHandle())
+        handle->setBaseSize(size);
+}
+} // namespace
+
+void WindowShape::resize(QWidget *window, const QSize &size) {
+    keepBaseSize(window, size);
+    window->resize(size);
+}
+
+void WindowShape::applyScaled(QWidget *window, const QRegion &region, const QRegion &painted) {
+    const qreal ratio = window->devicePixelRatioF();
+    if (region.isEmpty() || ratio == std::round(ratio) || !x11Connection()) {
+        apply(window, region);
+        return;
+    }
+    const QString failure = setX11Shape(window, painted, 1);
+    keepBaseSize(window, window->size());
+    if (failure.isEmpty()) {
+        qCDebug(kovraSkins) << "outline of" << painted.rectCount()
+                            << "device rectangles set at ratio" << ratio;
+        return;
+    }
+    qCWarning(kovraSkins).noquote() << "The skin's outline at ratio" << ratio
+                                    << "cannot be set device pixel for device pixel:" << failure;
+    apply(window, region);
 }
 
 } // namespace kovra

@@ -27,11 +27,13 @@ void PictureBox::paintFace() {
     m_face = PictureFace::of(m_picture, DesktopBlending::instance().available()
                                             ? PictureFace::Edges::Soft
                                             : PictureFace::Edges::Solid);
+    m_scaled.setPicture(m_face);
 }
 
 void PictureBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_face);
+    // An image of the painter's own ratio is copied, not scaled again.
+    painter.drawImage(QPointF(0, 0), m_scaled.at(devicePixelRatioF()));
 }
 
 } // namespace kovra

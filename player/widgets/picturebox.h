@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scaledpicture.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -10,7 +12,9 @@ namespace kovra {
 // the picture's size. Pixels outside the outline (of the key colour, that of
 // pixel (0, 0), or below half alpha) are painted transparent, so that a
 // translucent window is cut out where a mask alone does not shape it
-// (Wayland); soft edges stay translucent where the desktop blends them.
+// (Wayland); soft edges stay translucent where the desktop blends them. On
+// a scaled screen the face is painted from one copy scaled to the device
+// pixel ratio, device pixel for device pixel.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +23,8 @@ public:
     // Replaces the picture and takes its size.
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
+    // The outline as painted at `ratio`, in device pixels.
+    QRegion deviceOutline(qreal ratio) { return m_scaled.outline(ratio); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,6 +34,7 @@ private:
 
     QImage m_picture;
     QImage m_face; // the picture as painted (PictureFace)
+    ScaledPicture m_scaled; // m_face at the device pixel ratio
 };
 
 } // namespace kovra

@@ -1,10 +1,13 @@
-"""wayland_check.py BACKGROUND.png SHOT.png OUTLINE: the pixels of the
+"""wayland_check.py BACKGROUND.png SHOT.png OUTLINE [SCALE]: the pixels of the
 screenshot that differ from the empty desktop are the window's; they must be
-exactly the outline that the X server shapes (OUTLINE: "x y" lines), moved to
+exactly the outline that the X server shapes at 1 (OUTLINE, as scale_check.py
+--outline writes it) scaled by SCALE as the X checks scale it, moved to
 where the compositor put the window. A cut-out pixel that is not transparent
 shows up as a pixel outside the outline."""
 import subprocess
 import sys
+
+from scale_check import scaled_outline
 
 
 def fail(message):
@@ -32,7 +35,11 @@ def main():
     top = min(y for _, y in window)
     seen = {(x - left, y - top) for x, y in window}
     with open(sys.argv[3]) as f:
-        outline = {tuple(map(int, line.split())) for line in f if line.strip()}
+        lines = f.read().splitlines()
+    width, height = map(int, lines[0].split()[1:])
+    outline = {tuple(map(int, line.split())) for line in lines[1:] if line.strip()}
+    scale = float(sys.argv[4]) if len(sys.argv) > 4 else 1
+    outline, _, _ = scaled_outline(outline, width, height, scale)
     oleft = min(x for x, _ in outline)
     otop = min(y for _, y in outline)
     expected = {(x - oleft, y - otop) for x, y in outline}
@@ -42,7 +49,7 @@ def main():
     if extra > 0 or missing > len(expected) // 100:
         fail("window pixels: %d outside the outline, %d of %d inside it missing"
              % (extra, missing, len(expected)))
-    print("wayland: outline exact and transparent (%d pixels)" % len(seen))
+    print("wayland: outline exact and transparent at %s (%d pixels)" % (scale, len(seen)))
 
 
 main()
