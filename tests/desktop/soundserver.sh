@@ -16,11 +16,20 @@ QT_QPA_PLATFORM=offscreen start "$kovra"
 wait_until "$startup" sh -c 'playerctl -l | grep -q kovra' || fail "Kovra not on the bus"
 
 # Everything the null sink plays while the list runs, its silent ends cut
-# off, should be the two entries back to back: about 4 s. The first start of
-# a fresh build makes its plugin registry first, which can take seconds.
+# off, should be the two entries back to back: about 4 s. The recording runs
+# from before the open until the list has ended (the first start of a fresh
+# build makes its plugin registry first, which can take seconds).
+parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=20 \
+    >"$work/rec.raw" 2>/dev/null &
+rec=$!
+pids="$pids $rec"
+wait_until 10 test -s "$work/rec.raw" || fail "nothing recorded"
 playerctl -p kovra open "file://$work/list.m3u"
-timeout 12 parec -d cap.monitor --format=s16le --rate=44100 --channels=2 \
-    --latency-msec=20 >"$work/rec.raw" 2>/dev/null || true
+wait_until 30 status_is Playing || fail "the list did not start"
+wait_until 30 status_is Stopped || fail "the list did not end"
+sleep 0.5
+kill "$rec"
+wait "$rec" 2>/dev/null || true
 sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/rec.raw" "$work/rec.wav" \
     silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse
 length=$(soxi -D "$work/rec.wav")
