@@ -1,6 +1,7 @@
 #include "equalizerwindow.h"
 
 #include "clicklabel.h"
+#include "escapecloses.h"
 #include "colors.h"
 #include "draglabel.h"
 #include "fonts.h"
@@ -102,6 +103,7 @@ EqualizerWindow::EqualizerWindow(SoundSettings &sound, QWidget *parent)
     connect(m_replayGain, &QComboBox::currentIndexChanged, this, &EqualizerWindow::changed);
     connect(m_presetBox, &QComboBox::activated, this, &EqualizerWindow::choosePreset);
     connect(m_close, &ClickLabel::clicked, this, &QWidget::close);
+    EscapeCloses::install(this, [this] { close(); });
     connect(&m_sound, &SoundSettings::changed, this,
             [this](const SoundChoice &choice) { showFilters(choice.filters); });
     setColors(0x00C00000, 0x00FF8080); // the tag window's design colours
