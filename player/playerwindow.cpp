@@ -59,6 +59,7 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     m_sound = new SoundSettings(*m_mediaPlayer, this);
     PlayerWindowCommands::add(*this, *m_commands);
+    m_commands->takeKeysOf(this);
     connectParts();
     m_knobSeek = new KnobSeek(
         {m_face.face, m_face.positionKnob, m_face.knobTrack},

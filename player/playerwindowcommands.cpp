@@ -7,6 +7,11 @@
 
 namespace kovra {
 
+namespace {
+// How far Shift and an arrow seek, in seconds.
+constexpr double kSeekStep = 5.0;
+} // namespace
+
 void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
     using C = PlayerCommand;
     const auto always = std::function<bool()>();
@@ -14,17 +19,27 @@ void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
     const QKeySequence space(Qt::Key_Space);
     auto add = [&commands](C command, const char *text, QKeySequence key, std::function<void()> run,
                            std::function<bool()> available = {}, std::function<bool()> checked = {},
-                           bool groupStart = false) {
-        commands.add({command, QString::fromUtf8(text), key, std::move(run), std::move(available),
-                      std::move(checked), groupStart});
+                           bool groupStart = false) -> PlayerCommands::Entry & {
+        PlayerCommands::Entry entry;
+        entry.command = command;
+        entry.text = QString::fromUtf8(text);
+        entry.key = key;
+        entry.run = std::move(run);
+        entry.available = std::move(available);
+        entry.checked = std::move(checked);
+        entry.groupStart = groupStart;
+        return commands.add(std::move(entry));
     };
     PlayerWindow *w = &window;
     MediaPlayer *player = &window.mediaPlayer();
     add(C::Open, "Open", Qt::Key_O, [w] { w->open(); });
     add(C::OpenLocation, "Open Location…", none, [w] { w->openLocation(); });
+    // Space plays or pauses by the play state.
+    const auto playing = [player] { return player->playState() == PlayState::Playing; };
     add(
-        C::Play, "Play", space, [w] { w->play(); }, always, {}, true);
-    add(C::Pause, "Pause", space, [w] { w->pause(); });
+        C::Play, "Play", space, [w] { w->play(); }, always, {}, true)
+        .keyApplies = [playing] { return !playing(); };
+    add(C::Pause, "Pause", space, [w] { w->pause(); }).keyApplies = playing;
     add(C::Resume, "Resume", none, [w] { w->resume(); });
     add(C::Stop, "Stop", Qt::Key_S, [w] { w->stop(); });
     add(
@@ -58,9 +73,21 @@ void PlayerWindowCommands::add(PlayerWindow &window, PlayerCommands &commands) {
         C::About, "About", none, [w] { w->showAbout(); }, always, {}, true);
     add(C::Minimise, "Minimise", none, [w] { w->minimise(); });
     add(C::Exit, "Exit", none, [w] { w->quit(); });
-    // The arrows' steps of the volume bar; not in the menu.
-    add(C::VolumeDown, "", Qt::Key_Left, [w] { w->stepVolume(-1); });
-    add(C::VolumeUp, "", Qt::Key_Right, [w] { w->stepVolume(1); });
+    // Keys only, not in the menu. The arrows step the volume as the bar's
+    // own arrow buttons do, and with Shift seek; held down, they go on.
+    add(C::VolumeDown, "", Qt::Key_Left, [w] { w->stepVolume(-1); }).keyRepeats = true;
+    add(C::VolumeUp, "", Qt::Key_Right, [w] { w->stepVolume(1); }).keyRepeats = true;
+    const auto seekBy = [w, player](double seconds) {
+        // Without a position there is nothing to count from.
+        if (const std::optional<double> position = player->position())
+            w->seekTo(*position + seconds);
+    };
+    add(C::SeekBack, "", Qt::SHIFT | Qt::Key_Left, [seekBy] { seekBy(-kSeekStep); }).keyRepeats =
+        true;
+    add(C::SeekForward, "", Qt::SHIFT | Qt::Key_Right, [seekBy] {
+        seekBy(kSeekStep);
+    }).keyRepeats = true;
+    add(C::SeekStart, "", Qt::Key_Home, [w] { w->seekTo(0); });
 }
 
 } // namespace kovra
