@@ -1,9 +1,9 @@
 #include "equalizerwindow.h"
 
 #include "clicklabel.h"
-#include "escapecloses.h"
 #include "colors.h"
 #include "draglabel.h"
+#include "escapecloses.h"
 #include "fonts.h"
 #include "shape.h"
 #include "soundsettings.h"

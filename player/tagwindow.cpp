@@ -1,8 +1,8 @@
 #include "tagwindow.h"
 
 #include "clicklabel.h"
-#include "escapecloses.h"
 #include "draglabel.h"
+#include "escapecloses.h"
 #include "fonts.h"
 #include "id3module.h"
 #include "messagebox.h"

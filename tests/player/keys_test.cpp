@@ -48,12 +48,8 @@ TEST(CommandKeys, AnEntrysKeyRunsItWithTheRulesForModifiersSharingAndRepeats) {
     commands.takeKeysOf(&window);
     bool second = false;
     commands.add(entry(PlayerCommand::Stop, Qt::Key_S));
-    commands.add(entry(PlayerCommand::Play, Qt::Key_Space)).keyApplies = [&] {
-        return !second;
-    };
-    commands.add(entry(PlayerCommand::Pause, Qt::Key_Space)).keyApplies = [&] {
-        return second;
-    };
+    commands.add(entry(PlayerCommand::Play, Qt::Key_Space)).keyApplies = [&] { return !second; };
+    commands.add(entry(PlayerCommand::Pause, Qt::Key_Space)).keyApplies = [&] { return second; };
     commands.add(entry(PlayerCommand::VolumeUp, Qt::Key_Right)).keyRepeats = true;
     commands.add(entry(PlayerCommand::SeekForward, Qt::SHIFT | Qt::Key_Right));
     using C = PlayerCommand;
@@ -161,5 +157,6 @@ TEST_F(WindowKeys, HeldArrowsKeepSteppingTheVolumeAndSeekingFiveSeconds) {
     player.calls.clear();
     player.fail << "position";
     ran(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_TRUE(player.calls.filter("setPosition").isEmpty()) << player.calls.join(',').toStdString();
+    EXPECT_TRUE(player.calls.filter("setPosition").isEmpty())
+        << player.calls.join(',').toStdString();
 }
