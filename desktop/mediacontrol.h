@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
-// What the desktop (MPRIS, keys, drops) sees of the player and may ask of
+// What the desktop (MPRIS, drops) sees of the player and may ask of
 // it: a read-only view of the current track and the play state, and the
 // player's commands. The player window answers with its own handlers, so a
-// remote Play or a key is the same command as a click on "Play".
+// remote Play is the same command as a click on "Play" or its key.
 class MediaControl {
 public:
     struct Track {

@@ -4,14 +4,12 @@
 #include "mediacontrol.h"
 #include "mprisplayer.h"
 #include "mprisservice.h"
-#include "playerkeys.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
 PlayerDesktop::PlayerDesktop(MediaControl &control, const Window &window, QObject *parent)
     : QObject(parent), m_control(control), m_window(window) {
-    new PlayerKeys(window.window, control, this);
     auto *drop =
         new FileDrop(window.window, FileDrop::playerSuffixes(), 1,
                      [&control](const QStringList &paths) { control.openFile(paths.first()); });

@@ -7,15 +7,15 @@ class MprisService;
 class QTimer;
 class QWidget;
 
-// What the desktop adds to the player: its keys, files dropped on its
-// window, descriptions for screen readers, and (integrate) the MPRIS player.
+// What the desktop adds to the player: files dropped on its window,
+// descriptions for screen readers, and (integrate) the MPRIS player.
 // Every command goes to the player through its MediaControl.
 class PlayerDesktop : public QObject {
     Q_OBJECT
 public:
     // The parts of the player's window the desktop works on itself.
     struct Window {
-        QWidget *window = nullptr;    // keys and drops are taken here
+        QWidget *window = nullptr;    // drops are taken here
         QWidget *status = nullptr;    // the status text, described for screen readers
         QWidget *counter = nullptr;   // the seconds counter, likewise
         QTimer *statusTick = nullptr; // MPRIS takes its snapshots on this rhythm too

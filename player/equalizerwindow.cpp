@@ -3,6 +3,7 @@
 #include "clicklabel.h"
 #include "colors.h"
 #include "draglabel.h"
+#include "escapecloses.h"
 #include "fonts.h"
 #include "shape.h"
 #include "soundsettings.h"
@@ -102,6 +103,7 @@ EqualizerWindow::EqualizerWindow(SoundSettings &sound, QWidget *parent)
     connect(m_replayGain, &QComboBox::currentIndexChanged, this, &EqualizerWindow::changed);
     connect(m_presetBox, &QComboBox::activated, this, &EqualizerWindow::choosePreset);
     connect(m_close, &ClickLabel::clicked, this, &QWidget::close);
+    EscapeCloses::install(this, [this] { close(); });
     connect(&m_sound, &SoundSettings::changed, this,
             [this](const SoundChoice &choice) { showFilters(choice.filters); });
     setColors(0x00C00000, 0x00FF8080); // the tag window's design colours

@@ -75,7 +75,7 @@ int main(int argc, char **argv) {
     kovra::Fonts::install();
     kovra::RealBindings bindings;
     kovra::PlayerWindow form(bindings);
-    // The desktop layer on top of the window: keys, drops, screen reader
+    // The desktop layer on top of the window: drops, screen reader
     // texts, the desktop entry and MPRIS.
     kovra::PlayerWindowControl control(form);
     PlayerDesktop desktop(control, control.desktopWindow());

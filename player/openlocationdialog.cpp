@@ -64,4 +64,17 @@ QStringList OpenLocationDialog::remembered(QStringList recent, const QString &ad
     return recent;
 }
 
+void OpenLocationDialog::ask(QStringList &recent, quint32 foreColor, quint32 backColor,
+                             QWidget *parent,
+                             const std::function<void(const QString &address)> &open) {
+    auto *dialog = new OpenLocationDialog(recent, foreColor, backColor, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, parent, [&recent, dialog, open] {
+        const QString address = dialog->address();
+        recent = remembered(recent, address);
+        open(address);
+    });
+    dialog->open();
+}
+
 } // namespace kovra

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QPushButton;
@@ -21,6 +22,10 @@ public:
     // The recent list with `address` put first, at most kRecent long.
     static QStringList remembered(QStringList recent, const QString &address);
     static constexpr int kRecent = 5;
+    // Shows a new dialog that does not hold `parent`; an accepted address
+    // is put first in `recent` (which must outlive the dialog) and opened.
+    static void ask(QStringList &recent, quint32 foreColor, quint32 backColor, QWidget *parent,
+                    const std::function<void(const QString &address)> &open);
 
 private:
     QComboBox *m_address;

@@ -1,12 +1,15 @@
 #include "playercommands.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QWidget>
 
 namespace kovra {
 
-void PlayerCommands::add(Entry entry) {
+PlayerCommands::Entry &PlayerCommands::add(Entry entry) {
     m_entries << std::move(entry);
+    return m_entries.last();
 }
 
 const PlayerCommands::Entry *PlayerCommands::entry(PlayerCommand command) const {
@@ -25,6 +28,39 @@ void PlayerCommands::run(PlayerCommand command) {
     emit ran(command);
     const std::function<void()> handler = e->run;
     handler();
+}
+
+const PlayerCommands::Entry *PlayerCommands::entryForKey(QKeyCombination key) const {
+    for (const Entry &e : m_entries)
+        if (e.key.count() == 1 && e.key[0] == key && (!e.keyApplies || e.keyApplies()))
+            return &e;
+    return nullptr;
+}
+
+bool PlayerCommands::runKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const Entry *e = entryForKey(QKeyCombination(modifiers, Qt::Key(key)));
+    if (!e && (modifiers & Qt::ShiftModifier))
+        e = entryForKey(QKeyCombination(Qt::Key(key)));
+    if (!e || (autoRepeat && !e->keyRepeats))
+        return false;
+    run(e->command);
+    return true;
+}
+
+void PlayerCommands::takeKeysOf(QWidget *window) {
+    m_keyWindow = window;
+    window->installEventFilter(this);
+}
+
+bool PlayerCommands::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<const QKeyEvent *>(event);
+        return runKey(press->key(), press->modifiers(), press->isAutoRepeat());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QMenu *PlayerCommands::createMenu(QWidget *parent) {

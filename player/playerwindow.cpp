@@ -2,38 +2,27 @@
 
 #include "audiokinds.h"
 #include "clicklabel.h"
-#include "currentsongtags.h"
-#include "equalizerwindow.h"
 #include "knobseek.h"
 #include "line.h"
 #include "openlocationdialog.h"
 #include "picturebox.h"
-#include "playbackmonitor.h"
+#include "playerstatus.h"
 #include "playerwindowcommands.h"
-#include "playlisteditor.h"
 #include "ratiowatch.h"
 #include "regionfrompicture.h"
-#include "shape.h"
 #include "shownchildrenaccessible.h"
-#include "skinloader.h"
 #include "slideraccessible.h"
-#include "songinfocache.h"
 #include "soundsettings.h"
-#include "spokenvalues.h"
 #include "streamaddress.h"
-#include "tagwindow.h"
 #include "version.h"
 #include "windowshape.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -59,8 +48,9 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
       m_mediaPlayer(bindings.newMediaPlayer()), m_openDialog(bindings.newOpenDialog(this)),
       m_skinDialog(bindings.newSkinDialog(this)), m_commands(new PlayerCommands(this)),
       m_face(this), m_skin(*this), m_side(*this),
-      m_songInfo(std::make_unique<SongInfoCache>(bindings.songInfoReader())),
-      m_nowPlaying(std::make_unique<NowPlaying>(bindings.songInfoReader())) {
+      m_song({[this] { return currentFile(); }, [this] { return m_mediaPlayer->currentEntry(); },
+              [this] { m_side.showTagWindow(); }},
+             bindings.songInfoReader(), bindings.messageBox()) {
     setObjectName(QStringLiteral("PlayerWindow"));
     setWindowTitle(QStringLiteral("Kovra "));
     // Cut-away pixels are painted transparent: that shapes the window where a
@@ -70,20 +60,21 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
     m_skinDialog->setFilter(QStringLiteral("Kovra Skin Files|*.kvs"));
     m_sound = new SoundSettings(*m_mediaPlayer, this);
     PlayerWindowCommands::add(*this, *m_commands);
+    m_commands->takeKeysOf(this);
     connectParts();
     m_knobSeek = new KnobSeek(
         {m_face.face, m_face.positionKnob, m_face.knobTrack},
         {[this] { return m_mediaPlayer->canSeek(); }, [this] { return m_mediaPlayer->duration(); },
          [this](double seconds) { seekTo(seconds); }, [this] { return m_mediaPlayer->position(); }},
         this);
+    m_status = std::make_unique<PlayerStatus>(*this, m_face, *m_knobSeek);
     m_face.orderTabs();
     // Screen readers see the shown controls only, not the hidden members.
     ShownChildrenAccessible::install(this);
     // A stream that cannot be reached, or is lost while it plays, says so;
     // a file that fails stops silently, as it always did.
     connect(m_mediaPlayer.get(), &MediaPlayer::openFailed, this, &PlayerWindow::streamFailed);
-    // The picture box already holds its picture at its own size; the
-    // window takes that size and the picture's outline.
+    // The window takes the picture box's size and its picture's outline.
     WindowShape::resize(this, m_face.face->size());
     applyRegion();
     new RatioWatch(this, [this] { applyRegion(); });
@@ -92,8 +83,7 @@ PlayerWindow::PlayerWindow(Bindings &bindings, QWidget *parent)
 }
 
 PlayerWindow::~PlayerWindow() {
-    // The bar's focus events send the volume: let go of the focus while the
-    // media player is still there, not as the window closes after it.
+    // The bar's focus events send the volume: let go while the player lives.
     m_face.volumeBar->clearFocus();
 }
 
@@ -104,15 +94,9 @@ bool PlayerWindow::playingStream() const {
 }
 
 void PlayerWindow::openLocation() {
-    auto *dialog = new OpenLocationDialog(m_recentAddresses, m_face.knobTrack->borderColor(),
-                                          m_face.knobTrackShadow->borderColor(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const QString address = dialog->address();
-        m_recentAddresses = OpenLocationDialog::remembered(m_recentAddresses, address);
-        openFile(address);
-    });
-    dialog->open();
+    OpenLocationDialog::ask(m_recentAddresses, m_face.knobTrack->borderColor(),
+                            m_face.knobTrackShadow->borderColor(), this,
+                            [this](const QString &address) { openFile(address); });
 }
 
 void PlayerWindow::streamFailed(const QString &address, const QString &reason) {
@@ -121,26 +105,8 @@ void PlayerWindow::streamFailed(const QString &address, const QString &reason) {
     m_bindings.messageBox().show(QStringLiteral("Cannot play \"%1\": %2.").arg(address, reason));
 }
 
-// The tag window holds the skin's colours once a skin has restyled it.
-void PlayerWindow::colourEqualizer() {
-    const TagWindow *tags = tagWindow(false);
-    const auto *frame =
-        tags ? qobject_cast<const Shape *>(tags->skinPart(SkinPart::Frame)) : nullptr;
-    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
-                           frame ? frame->fillColor() : 0x00FF8080);
-}
-
 EqualizerWindow *PlayerWindow::showEqualizer() {
-    if (!m_equalizer) {
-        m_equalizer = new EqualizerWindow(*m_sound, this);
-        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
-        connect(this, &PlayerWindow::skinLoaded, m_equalizer, [this] { colourEqualizer(); });
-    }
-    colourEqualizer();
-    m_equalizer->show();
-    m_equalizer->raise();
-    m_equalizer->activateWindow();
-    return m_equalizer;
+    return m_side.showEqualizer();
 }
 
 void PlayerWindow::connectParts() {
@@ -191,24 +157,8 @@ void PlayerWindow::onVolumeEvent() {
     m_mediaPlayer->setVolume(m_face.volumeBar->value() * 100);
 }
 
-const SongInfo &PlayerWindow::songInfo() const {
-    static const SongInfo untagged;
-    return m_songInfo->path() == currentFile() ? m_songInfo->info() : untagged;
-}
-
-NowPlaying::Song PlayerWindow::nowPlaying() const {
-    NowPlaying::OpenFile open{currentFile(), &songInfo(), coverFile(), std::nullopt};
-    // The song tag is that of the file the tick last read, or empty before
-    // any: only a tag found in this very file.
-    if (m_tags && m_tags->hasId3v1Tag() && m_tags->tickedFile() == open.file &&
-        !open.file.isEmpty())
-        open.id3v1 =
-            NowPlaying::Song{{}, m_songTag.title, m_songTag.artist, m_songTag.album, 0, {}};
-    return m_nowPlaying->song(open, m_mediaPlayer->currentEntry());
-}
-
-QString PlayerWindow::coverFile() const {
-    return m_songInfo->path() == currentFile() ? m_songInfo->coverFile() : QString();
+float PlayerWindow::knobLeft() const {
+    return m_status->knobLeft();
 }
 
 int PlayerWindow::volume() const {
@@ -360,15 +310,7 @@ void PlayerWindow::quit() {
 }
 
 void PlayerWindow::showTags() {
-    tags().showTags();
-}
-
-CurrentSongTags &PlayerWindow::tags() {
-    if (!m_tags)
-        m_tags = std::make_unique<CurrentSongTags>(
-            m_songTag, [this] { return currentFile(); }, m_bindings.messageBox(),
-            [this] { m_side.showTagWindow(); });
-    return *m_tags;
+    m_song.showTags();
 }
 
 void PlayerWindow::showPlaylistEditor() {
@@ -393,72 +335,15 @@ void PlayerWindow::restoreBuiltInSkin() {
 }
 
 void PlayerWindow::onPositionTick() {
-    const float track = static_cast<float>(m_face.knobTrack->x2() - m_face.knobTrack->x1());
-    const std::optional<double> duration = m_mediaPlayer->duration();
-    const std::optional<PlaybackMonitor::KnobPlace> place =
-        !duration && playingStream()
-            ? PlaybackMonitor::streamKnobPlace(m_mediaPlayer->position())
-            : PlaybackMonitor::knobPlace(m_mediaPlayer->position(), duration, track);
-    if (!place)
-        return;
-    m_knobLeft = place->left;
-    // A knob held by the mouse stays under it.
-    if (!m_knobSeek->held())
-        m_face.positionKnob->move(place->shownLeft, m_face.positionKnob->y());
-    m_face.counterBuffer->setText(place->counter);
-    m_face.counterLabel->setText(m_face.counterBuffer->text());
+    m_status->positionTick();
 }
 
 void PlayerWindow::onStatusTick() {
-    // The window has no title bar: its face names the song being heard. A
-    // tooltip already showing follows the song and its time.
-    const auto showToolTip = [this](const QString &text) {
-        if (text == toolTip())
-            return;
-        setToolTip(text);
-        if (QToolTip::isVisible() && underMouse())
-            QToolTip::showText(QCursor::pos(), text, this);
-    };
-    const std::optional<PlayState> state = m_mediaPlayer->playState();
-    if (state && playingStream()) {
-        const MediaPlayer::StreamTags tags = m_mediaPlayer->streamTags();
-        if (const auto status =
-                PlaybackMonitor::streamStatus(qint32(*state), tags.title, tags.station)) {
-            m_face.statusLabel->setText(status->text);
-            setWindowTitle(status->caption);
-            showToolTip(status->caption);
-        }
-        return;
-    }
-    showToolTip(NowPlaying::asRichText(
-        NowPlaying::toolTip(nowPlaying(), m_mediaPlayer->position(), m_mediaPlayer->duration())));
-    if (!state)
-        return; // no state to show: everything stays as it is
-    const auto status = PlaybackMonitor::status(
-        qint32(*state), currentFile(),
-        {m_songTag.artist, m_songTag.title, m_songTag.year, tags().hasId3v1Tag()}, songInfo());
-    if (!status)
-        return;
-    // The knob tells a screen reader where the song is at each change of
-    // state, not at every tick.
-    const bool changed = m_face.statusLabel->text() != status->text;
-    m_face.statusLabel->setText(status->text);
-    if (changed)
-        SliderAccessible::changed(m_face.positionKnob);
-    setWindowTitle(status->caption);
-    // The caption is not shown (no title bar): a screen reader gets the
-    // song it names as the window's description.
-    if (accessibleDescription() != status->caption)
-        setAccessibleDescription(status->caption);
+    m_status->statusTick();
 }
 
 void PlayerWindow::onTagTick() {
-    tags().tick();
-    // The rich tags are read only when the file changed, not at every tick.
-    const QString file = currentFile();
-    m_songInfo->update(
-        AudioKinds::carriesRichTags(file) && !StreamAddress::isStream(file) ? file : QString());
-    m_nowPlaying->followEntry(m_mediaPlayer->currentEntry(), file);
+    m_song.tick();
 }
 
 } // namespace kovra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bindings.h"
+#include "currentsong.h"
 #include "nowplaying.h"
 #include "playercommands.h"
 #include "playerface.h"
@@ -12,21 +13,18 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class QMenu;
 class QTimer;
-class SongInfoCache;
-struct SongInfo;
 
 namespace kovra {
 
-class CurrentSongTags;
 class EqualizerWindow;
 class SoundSettings;
 class KnobSeek;
+class PlayerStatus;
 class PlaylistEditor;
 class Remembering;
 class TagWindow;
@@ -63,16 +61,17 @@ public:
     void openFile(const QString &path);
 
     // The current song's ID3v1 tag, as the tag tick or "ID3 Tags" last set it.
-    const SongTag &songTag() const { return m_songTag; }
-    SongTag &songTag() { return m_songTag; }
+    const SongTag &songTag() const { return m_song.tag(); }
+    SongTag &songTag() { return m_song.tag(); }
     // The song being heard: the open file, or the playlist entry playing,
     // each with its own tags only.
-    NowPlaying::Song nowPlaying() const;
+    NowPlaying::Song nowPlaying() const { return m_song.song(); }
     // What the current file's rich tags say, as the tag tick last read them,
     // and its cover's file; untagged and empty while the tick has not yet
     // seen the current file.
-    const SongInfo &songInfo() const;
-    QString coverFile() const;
+    const SongInfo &songInfo() const { return m_song.info(); }
+    QString coverFile() const { return m_song.coverFile(); }
+    const CurrentSong &currentSong() const { return m_song; }
     // The volume bar's value, -50 to -1; stepVolume moves it by that many
     // steps as its arrow buttons do.
     int volume() const;
@@ -82,11 +81,13 @@ public:
     QWidget *statusDisplay() const { return m_face.statusLabel; }
     QWidget *counterDisplay() const { return m_face.counterLabel; }
     QTimer *statusTimer() const { return m_statusTimer; }
+    // The tag tick's timer.
+    QTimer *tagTimer() const { return m_tagTimer; }
 
     // Puts a new picture on the face, then takes its size and its outline.
     void setSkinPicture(const QImage &picture);
     // The knob's left edge as last computed, before rounding to a pixel.
-    float knobLeft() const { return m_knobLeft; }
+    float knobLeft() const;
 
     // Moves playback to that many seconds, held within the song; nothing
     // happens (false) while the open file cannot seek or has no length.
@@ -169,8 +170,6 @@ private:
     void onVolumeEvent();
     void startPlayback();
     void stepEntry(void (MediaPlayer::*step)(MediaPlayer::Outcome));
-    void colourEqualizer();
-    CurrentSongTags &tags();
 
     Bindings &m_bindings;
     std::unique_ptr<MediaPlayer> m_mediaPlayer;
@@ -180,16 +179,12 @@ private:
     PlayerFace m_face;
     PlayerSkin m_skin;
     SideWindows m_side;
-    SongTag m_songTag;
+    CurrentSong m_song;
     QStringList m_recentAddresses; // of Open Location, for this run only
-    float m_knobLeft = 98;
-    std::unique_ptr<CurrentSongTags> m_tags;   // the tag tick and "ID3 Tags"
-    std::unique_ptr<SongInfoCache> m_songInfo; // the current file's rich tags
-    std::unique_ptr<NowPlaying> m_nowPlaying;  // the playlist entry's, while one plays
     KnobSeek *m_knobSeek = nullptr;
+    std::unique_ptr<PlayerStatus> m_status; // the knob, the counter, the status and caption
     Remembering *m_remembering = nullptr;
     SoundSettings *m_sound = nullptr;
-    QPointer<EqualizerWindow> m_equalizer;
     QTimer *m_positionTimer = nullptr;
     QTimer *m_statusTimer = nullptr;
     QTimer *m_tagTimer = nullptr;

@@ -5,6 +5,7 @@
 #include "clicklabel.h"
 #include "colors.h"
 #include "draglabel.h"
+#include "escapecloses.h"
 #include "filedrop.h"
 #include "fonts.h"
 #include "m3uplaylist.h"
@@ -107,6 +108,7 @@ PlaylistEditor::PlaylistEditor(Bindings &bindings, QWidget *parent)
     connect(m_addSongLabel, &ClickLabel::clicked, this, &PlaylistEditor::addSong);
     connect(m_removeSongLabel, &ClickLabel::clicked, this, &PlaylistEditor::removeSong);
     connect(m_closeLabel, &ClickLabel::clicked, this, &PlaylistEditor::closeWindow);
+    EscapeCloses::install(this, [this] { closeWindow(); });
     connect(m_minimiseLabel, &ClickLabel::clicked, this, &PlaylistEditor::minimise);
     new FileDrop(this, FileDrop::songSuffixes(), 32767,
                  [this](const QStringList &paths) { addDroppedSongs(paths); });
@@ -281,15 +283,6 @@ bool PlaylistEditor::eventFilter(QObject *watched, QEvent *event) {
     default:
         return false;
     }
-}
-
-void PlaylistEditor::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        closeWindow();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // The song of the current line: the line itself, or the file after an

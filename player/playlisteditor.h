@@ -32,6 +32,9 @@ public:
     QStringList lines() const;
     // Songs dropped on the window, added as Add m_songDialog adds one.
     void addDroppedSongs(const QStringList &paths);
+    // The hidden line "Rem Song" puts the chosen line's text in; no screen
+    // reader or user sees it, so tests reach it here.
+    const QLineEdit *selectedLine() const { return m_selectedLine; }
 
     QWidget *skinPart(SkinPart part) const override;
 
@@ -50,7 +53,6 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void chooseEntry();

@@ -1,8 +1,10 @@
 #include "sidewindows.h"
 
 #include "besideplacement.h"
+#include "equalizerwindow.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
+#include "shape.h"
 #include "tagwindow.h"
 
 namespace kovra {
@@ -32,6 +34,29 @@ void SideWindows::showPlaylistEditor() {
     PlaylistEditor *editor = playlistEditor(true);
     BesidePlacement::placeOnce(editor, &m_player, editor->height());
     editor->show();
+}
+
+// The tag window holds the skin's colours once a skin has restyled it.
+void SideWindows::colourEqualizer() {
+    const TagWindow *tags = tagWindow(false);
+    const auto *frame =
+        tags ? qobject_cast<const Shape *>(tags->skinPart(SkinPart::Frame)) : nullptr;
+    m_equalizer->setColors(frame ? frame->borderColor() : 0x00C00000,
+                           frame ? frame->fillColor() : 0x00FF8080);
+}
+
+EqualizerWindow *SideWindows::showEqualizer() {
+    if (!m_equalizer) {
+        m_equalizer = new EqualizerWindow(m_player.sound(), &m_player);
+        m_equalizer->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(&m_player, &PlayerWindow::skinLoaded, m_equalizer,
+                         [this] { colourEqualizer(); });
+    }
+    colourEqualizer();
+    m_equalizer->show();
+    m_equalizer->raise();
+    m_equalizer->activateWindow();
+    return m_equalizer;
 }
 
 } // namespace kovra

@@ -4,14 +4,15 @@
 
 namespace kovra {
 
+class EqualizerWindow;
 class PlayerWindow;
 class PlaylistEditor;
 class TagWindow;
 
 // The windows the player window opens beside itself: the tag window and the
 // playlist editor, each made hidden on first use and placed beside the
-// player the first time it shows. "X" discards one; the next use makes a
-// fresh one.
+// player the first time it shows, and the equalizer. "X" discards one; the
+// next use makes a fresh one.
 class SideWindows {
 public:
     explicit SideWindows(PlayerWindow &player) : m_player(player) {}
@@ -23,11 +24,17 @@ public:
     // player's top, the editor below where the tag window goes.
     void showTagWindow();
     void showPlaylistEditor();
+    // The "Equalizer" window, shown (made first when there is none) in the
+    // tag window's colours.
+    EqualizerWindow *showEqualizer();
 
 private:
+    void colourEqualizer();
+
     PlayerWindow &m_player;
     QPointer<TagWindow> m_tagWindow;
     QPointer<PlaylistEditor> m_playlistEditor;
+    QPointer<EqualizerWindow> m_equalizer;
 };
 
 } // namespace kovra

@@ -2,6 +2,7 @@
 
 #include "clicklabel.h"
 #include "draglabel.h"
+#include "escapecloses.h"
 #include "fonts.h"
 #include "id3module.h"
 #include "messagebox.h"
@@ -105,6 +106,7 @@ TagWindow::TagWindow(std::function<QString()> currentFile, MessageBox &messages,
     ShownChildrenAccessible::install(this);
     connect(m_saveLabel, &ClickLabel::clicked, this, &TagWindow::save);
     connect(m_closeLabel, &ClickLabel::clicked, this, &TagWindow::closeWindow);
+    EscapeCloses::install(this, [this] { closeWindow(); });
     connect(m_minimiseLabel, &ClickLabel::clicked, this, &TagWindow::minimise);
 }
 
@@ -160,16 +162,6 @@ void TagWindow::load() {
     setBoxes({reader.Title(), reader.Artist(), reader.Album(), reader.Year(), reader.Comment()});
     if (!read)
         m_messages.show(QStringLiteral("Could not read the tag of %1: %2").arg(file, error));
-}
-
-void TagWindow::keyPressEvent(QKeyEvent *event) {
-    // Escape closes the window as its "X" does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        closeWindow();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TagWindow::closeWindow() {

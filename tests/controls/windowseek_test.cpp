@@ -4,9 +4,7 @@
 #include "fakebindings.h"
 #include "fonts.h"
 #include "picturebox.h"
-#include "playerkeys.h"
 #include "playerwindow.h"
-#include "playerwindowcontrol.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -116,8 +114,6 @@ TEST_F(WindowSeek, AHeldKnobFollowsTheMouseAndSeeksWhenLetGo) {
 }
 
 TEST_F(WindowSeek, KeysSeekFromTheVolumeBarAsFromTheWindow) {
-    PlayerWindowControl control(*form);
-    PlayerKeys keys(form.get(), control);
     QScrollBar *bar = form->findChild<QScrollBar *>();
     struct Case {
         int key;

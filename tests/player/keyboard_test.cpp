@@ -1,6 +1,7 @@
 // The windows without a mouse: Tab walks every control in reading order,
 // Space and Return run a focused label, the sliders speak their values, and
 // the editor's list and Escape work from the keyboard.
+#include "equalizerwindow.h"
 #include "fakebindings.h"
 #include "fonts.h"
 #include "mediaplayer.h"
@@ -207,6 +208,27 @@ TEST(EditorKeys, DeleteRemovesTheSongReturnPlaysItEscapeCloses) {
 }
 
 } // namespace
+
+TEST_F(KeyboardTest, EscapeClosesEachSecondaryWindowAndShiftEscapeDoesNot) {
+    const std::pair<const char *, QWidget *(*)(PlayerWindow &)> windows[] = {
+        {"tag window", [](PlayerWindow &w) -> QWidget * { return w.tagWindow(); }},
+        {"playlist editor", [](PlayerWindow &w) -> QWidget * { return w.playlistEditor(); }},
+        {"equalizer", [](PlayerWindow &w) -> QWidget * { return w.showEqualizer(); }},
+    };
+    for (const auto &[name, make] : windows) {
+        QPointer<QWidget> window = make(*form);
+        ASSERT_NE(window, nullptr) << name;
+        window->show();
+        QTest::keyClick(window, Qt::Key_Escape, Qt::ShiftModifier);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window.isNull()) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << name << " is closed and gone";
+    }
+    EXPECT_TRUE(form->isVisible());
+}
 
 namespace {
 

@@ -65,7 +65,7 @@ TEST_F(PlaylistEditorFixture, LayoutAndStartingState) {
     EXPECT_EQ(form->lines(), QStringList{"Playlist Pure Text"});
     EXPECT_TRUE(list()->selectedItems().isEmpty());
 
-    auto *text1 = form->findChild<QLineEdit *>("selectedLine");
+    const QLineEdit *text1 = form->selectedLine();
     ASSERT_NE(text1, nullptr);
     EXPECT_TRUE(text1->isHidden());
     EXPECT_EQ(text1->text(), "Text1");

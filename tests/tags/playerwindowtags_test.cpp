@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(PlayerWindowTagsTest, APlayingMp3NamesItsTagInTheCaption) {
-    auto *timer3 = form.findChild<QTimer *>("tagTimer");
+    QTimer *timer3 = form.tagTimer();
     ASSERT_NE(timer3, nullptr);
     EXPECT_EQ(timer3->interval(), 650);
     EXPECT_TRUE(timer3->isActive());

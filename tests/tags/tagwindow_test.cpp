@@ -27,22 +27,27 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
+    // A box as a screen reader finds it: named by its caption.
+    QLineEdit *box(const char *caption) {
+        QLineEdit *w = controlNamed<QLineEdit>(form, QString::fromUtf8(caption));
+        EXPECT_NE(w, nullptr) << caption;
+        return w;
+    }
     void click(const char *name) {
         QWidget *label = controlNamed<ClickLabel>(form, QString::fromUtf8(name));
         ASSERT_NE(label, nullptr) << name;
         QTest::mouseClick(label, Qt::LeftButton);
     }
+    static constexpr const char *kBoxes[] = {"Title:", "Artist:", "Album:", "Year:", "Comments:"};
     QStringList boxes() {
         QStringList out;
-        for (const char *name : {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"})
-            out << edit(name)->text();
+        for (const char *caption : kBoxes)
+            out << box(caption)->text();
         return out;
     }
     void fillBoxes(const QStringList &texts) {
-        const char *names[] = {"titleBox", "artistBox", "albumBox", "yearBox", "commentBox"};
         for (int i = 0; i < 5; ++i)
-            edit(names[i])->setText(texts.at(i));
+            box(kBoxes[i])->setText(texts.at(i));
     }
     QString file(const QString &name, const QByteArray &bytes) {
         const QString path = dir.filePath(name);
@@ -69,6 +74,7 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
         const char *name;
         QRect rect; // pixels
         QString text;
+        bool box = false; // found by its accessible name, its caption's text
     };
     const Case cases[] = {
         {"frame", {0, 0, 233, 137}, {}},
@@ -77,20 +83,20 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
         {"minimiseLabel", {200, 0, 17, 17}, "_"},
         {"closeLabel", {216, 0, 17, 17}, "X"},
         {"titleCaption", {8, 16, 73, 17}, "Title:"},
-        {"titleBox", {72, 16, 93, 19}, ""},
+        {"Title:", {72, 16, 93, 19}, "", true},
         {"saveLabel", {172, 16, 25, 17}, "Save"},
         {"loadLabel", {200, 16, 25, 17}, "Load"},
         {"artistCaption", {8, 40, 73, 17}, "Artist:"},
-        {"artistBox", {72, 40, 153, 19}, ""},
+        {"Artist:", {72, 40, 153, 19}, "", true},
         {"albumCaption", {8, 64, 73, 17}, "Album:"},
-        {"albumBox", {72, 64, 153, 19}, ""},
+        {"Album:", {72, 64, 153, 19}, "", true},
         {"yearCaption", {8, 88, 73, 17}, "Year:"},
-        {"yearBox", {72, 88, 153, 19}, ""},
+        {"Year:", {72, 88, 153, 19}, "", true},
         {"commentCaption", {8, 112, 73, 17}, "Comments:"},
-        {"commentBox", {72, 112, 153, 19}, ""},
+        {"Comments:", {72, 112, 153, 19}, "", true},
     };
     for (const Case &c : cases) {
-        QWidget *w = child(c.name);
+        QWidget *w = c.box ? box(c.name) : child(c.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), c.rect) << c.name;
         if (auto *label = qobject_cast<QLabel *>(w)) {
@@ -108,7 +114,7 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
         EXPECT_TRUE(child<QLabel>(name)->alignment() & Qt::AlignHCenter) << name;
     // "Save" lies on no other control of its row.
     const QRect save = child("saveLabel")->geometry();
-    EXPECT_FALSE(save.intersects(child("titleBox")->geometry()));
+    EXPECT_FALSE(save.intersects(box("Title:")->geometry()));
     EXPECT_FALSE(save.intersects(child("loadLabel")->geometry()));
 
     auto *shape = child<Shape>("frame");
@@ -187,7 +193,7 @@ TEST_F(TagWindowTest, ATitleChangedAndSavedKeepsTheTrackNumber) {
                    TagFiles::audio(2000) + TagFiles::tag("Old", "Art", "Alb", "1999", comment, 17));
     click("Load");
     ASSERT_TRUE(boxes().at(4).startsWith("Live"));
-    edit("titleBox")->setText("New title");
+    box("Title:")->setText("New title");
     click("Save");
     EXPECT_TRUE(messages.messages().isEmpty());
     const QByteArray tag = TagFiles::read(current).right(128);
