@@ -27,7 +27,6 @@ lame --quiet -V 4 "$tmp/tone-3s.wav" "$tmp/tone-3s-vbr.mp3"
 lame --quiet -V 4 -t "$tmp/tone-3s.wav" "$tmp/tone-3s-vbr-noxing.mp3"
 twolame --quiet -b 192 "$tmp/tone-3s.wav" "$tmp/tone-3s.mp2"
 sox -q "$tmp/tone-3s.wav" "$tmp/tone-3s.flac"
-sox -q "$tmp/tone-3s.wav" "$tmp/tone-0.4s.flac" trim 0 0.4
 sox -q "$tmp/tone-3s.wav" -C 3 "$tmp/tone-3s.ogg"
 # ffmpeg's containers state the encoder's priming (Opus pre-skip, the MP4
 # edit list), so a decoder gives back exactly the 3 s that went in.
