@@ -33,11 +33,9 @@ bool PlaybinPipeline::create(double gain) {
     if (!m_playbin)
         return false;
     gst_object_ref_sink(m_playbin);
-    GstElement *filter = m_filterFactory ? m_filterFactory() : nullptr;
     if ((m_sink = m_sinkFactory ? m_sinkFactory() : AudioOutput::createSink())) {
         gst_object_ref_sink(m_sink);
-        g_object_set(m_playbin, "audio-sink",
-                     filter ? withFilter(std::exchange(filter, nullptr), m_sink) : m_sink, nullptr);
+        g_object_set(m_playbin, "audio-sink", m_sink, nullptr);
         // The probe keeps its own flag: a pipeline given up on may still
         // stream after this object has forgotten it.
         if (GstPad *pad = gst_element_get_static_pad(m_sink, "sink")) {
@@ -47,9 +45,7 @@ bool PlaybinPipeline::create(double gain) {
             gst_object_unref(pad);
         }
     }
-    // Without a sink of our own (playbin's choice) the filter can only go
-    // ahead of playsink's queue, where a change is heard a second later.
-    if (filter)
+    if (GstElement *filter = m_filterFactory ? m_filterFactory() : nullptr)
         g_object_set(m_playbin, "audio-filter", filter, nullptr);
     // Audio only, and the volume applied in the pipeline rather than handed
     // to the sound server, so that a volume number always means the same gain.
@@ -63,30 +59,6 @@ bool PlaybinPipeline::create(double gain) {
                           m_handlers.handOverData(), m_handlers.release, GConnectFlags(0));
     g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
     return true;
-}
-
-// The filter goes right ahead of the sink, after playsink's queue: there a
-// change of its settings is heard as soon as the sink has played what it
-// holds, not after the second of sound the queue holds besides.
-//
-// playsink hands the volume to the first element with a stream volume it
-// finds in the sink, searching the most recently added child first: the
-// sound server's stream where there is one (the sink is added last), else a
-// volume element of its own after the filter, and never one of the filter's
-// (rgvolume's or the pre-amp).
-GstElement *PlaybinPipeline::withFilter(GstElement *filter, GstElement *sink) {
-    GstElement *bin = gst_bin_new("kovra-output");
-    GstElement *volume = gst_element_factory_make("volume", nullptr);
-    if (!volume) {
-        gst_object_unref(gst_object_ref_sink(filter));
-        return sink;
-    }
-    gst_bin_add_many(GST_BIN(bin), filter, volume, sink, nullptr);
-    gst_element_link_many(filter, volume, sink, nullptr);
-    GstPad *pad = gst_element_get_static_pad(filter, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-    gst_object_unref(pad);
-    return bin;
 }
 
 GstPadProbeReturn PlaybinPipeline::onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data) {

@@ -42,8 +42,7 @@ public:
     PlaybinPipeline(const PlaybinPipeline &) = delete;
     PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
 
-    // Makes the bin every stream runs through on its way to the sink (a
-    // new, floating element).
+    // Makes the bin set as playbin's audio-filter (a new, floating element).
     void setFilterFactory(SinkFactory filterFactory) { m_filterFactory = std::move(filterFactory); }
 
     bool exists() const { return m_playbin; }
@@ -72,7 +71,6 @@ public:
     void setVolume(double gain);
 
 private:
-    static GstElement *withFilter(GstElement *filter, GstElement *sink);
     static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
     static GstPadProbeReturn onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data);
 
