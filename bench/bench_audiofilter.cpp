@@ -1,7 +1,7 @@
 // How soon an equalizer change made while playing is heard: the time from
 // the change (at the playing position) to the first output 12 dB louder, on
-// a sink that renders in real time as a sound card does (its own ring
-// buffer, some 200 ms with PulseAudio, comes on top).
+// a sink that renders in real time as a sound card does, and on the sound
+// server (its buffer comes on top).
 //
 //   bench_audiofilter [benchmark flags]
 #include "waitingplayer.h"
@@ -87,6 +87,108 @@ void BM_EqualizerChangeHeard(benchmark::State &state) {
     state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
 }
 BENCHMARK(BM_EqualizerChangeHeard)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// What the sound server plays, recorded from its default sink's monitor:
+// the time from the change to the first louder sound there, on the wall
+// clock (the recording's own 10 ms come on top). Needs a sound server (a
+// desktop session's, or the null sink bench/playback.sh starts).
+struct Monitor {
+    std::mutex mutex;
+    qint64 louderAtUs = 0; // 0 until heard
+    qint64 armedAtUs = 0;  // louder sound before this is the old level's
+
+    static GstFlowReturn onSample(GstElement *sink, gpointer data) {
+        auto *self = static_cast<Monitor *>(data);
+        GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+        if (!sample)
+            return GST_FLOW_EOS;
+        const qint64 now = g_get_monotonic_time();
+        GstMapInfo map;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const auto *values = reinterpret_cast<const float *>(map.data);
+            const gsize frames = map.size / sizeof(float) / 2;
+            std::lock_guard lock(self->mutex);
+            for (gsize i = 0; i < frames && self->armedAtUs && !self->louderAtUs; ++i) {
+                const qint64 at = now - qint64((frames - i) * 1000000 / 44100);
+                if (at > self->armedAtUs && std::fabs(values[2 * i]) > 0.03f)
+                    self->louderAtUs = at;
+            }
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+};
+
+void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
+    const QString file = "/tmp/kovra-bench-sine-1k-long.wav";
+    if (QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth",
+                                  "6", "sine", "1000", "gain", "-24"}) != 0) {
+        state.SkipWithError("sox failed");
+        return;
+    }
+    GstElement *recorder = gst_parse_launch(
+        "pulsesrc device=@DEFAULT_MONITOR@ buffer-time=20000 latency-time=10000 ! "
+        "audio/x-raw,format=F32LE,rate=44100,channels=2 ! appsink name=out sync=false "
+        "emit-signals=true",
+        nullptr);
+    if (!recorder) {
+        state.SkipWithError("no pulsesrc");
+        return;
+    }
+    Monitor monitor;
+    GstElement *out = gst_bin_get_by_name(GST_BIN(recorder), "out");
+    g_signal_connect(out, "new-sample", G_CALLBACK(Monitor::onSample), &monitor);
+    gst_object_unref(out);
+    if (gst_element_set_state(recorder, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_object_unref(recorder);
+        state.SkipWithError("no sound server to record");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(monitor.mutex);
+            monitor.louderAtUs = monitor.armedAtUs = 0;
+        }
+        WaitingPlayer player;
+        player.setAudioFilters(preAmp(-12));
+        player.setVolume(0);
+        player.setFileName(file);
+        player.play();
+        // Past the start, when the sink's buffer is full.
+        while (player.position().value_or(0) < 2.5)
+            QThread::msleep(1);
+        {
+            std::lock_guard lock(monitor.mutex);
+            monitor.armedAtUs = g_get_monotonic_time();
+        }
+        player.setAudioFilters(preAmp(0));
+        qint64 louderAt = 0, armedAt = 0;
+        for (int i = 0; i < 400 && !louderAt; ++i) {
+            QThread::msleep(5);
+            std::lock_guard lock(monitor.mutex);
+            louderAt = monitor.louderAtUs;
+            armedAt = monitor.armedAtUs;
+        }
+        player.stop();
+        if (!louderAt) {
+            state.SkipWithError("the change was never heard");
+            break;
+        }
+        const double latency = double(louderAt - armedAt) / 1e6;
+        state.SetIterationTime(latency);
+        total += latency;
+    }
+    gst_element_set_state(recorder, GST_STATE_NULL);
+    gst_object_unref(recorder);
+    state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
+}
+BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

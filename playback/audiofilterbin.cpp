@@ -77,10 +77,13 @@ struct AudioFilterBin::State {
         return it->second;
     }
 
-    // Sets every element of the latest bin to the settings.
+    // Sets every element of the latest bin to the settings. With ReplayGain
+    // off no file's tags are read: they are read when it is turned on.
     void pushLocked() {
-        gainDb = ReplayGain::gainDb(settings.mode, inPlaylist, tagsOfLocked(file),
-                                    settings.preAmpDb, settings.fallbackDb);
+        gainDb = settings.mode == ReplayGainMode::Off
+                     ? 0.0
+                     : ReplayGain::gainDb(settings.mode, inPlaylist, tagsOfLocked(file),
+                                          settings.preAmpDb, settings.fallbackDb);
         if (auto *element = static_cast<GstElement *>(g_weak_ref_get(&rgvolume))) {
             // Headroom at its top: rgvolume would hold a raised stream
             // without a peak tag at 0 dB, and clipping is kept off here

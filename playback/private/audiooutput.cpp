@@ -16,11 +16,14 @@ constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
 // A sound card's or sound server's buffer is refilled in segments of this
 // length (the default is 10 ms), each costing the sink's thread a wake-up and
 // a write: at 50 ms segments a FLAC file costs more to hand on than to
-// decode. With 200 ms segments in 800 ms of buffering the sink wakes five
-// times a second. Pause, stop and seeks flush or cork the buffer, and the
-// volume is the sound server's stream volume, so none of them waits for it.
+// decode. With 200 ms segments the sink wakes five times a second. Pause,
+// stop and seeks flush or cork the buffer, and the volume is the sound
+// server's stream volume, so none of them waits for it; an equalizer or
+// ReplayGain change waits for what is buffered, so two segments are kept
+// (shorter segments would cost more wake-ups, and a third of the playing CPU
+// with an MP3).
 constexpr gint64 DeviceSegmentUs = 200 * 1000;
-constexpr gint64 DeviceBufferUs = 4 * DeviceSegmentUs;
+constexpr gint64 DeviceBufferUs = 2 * DeviceSegmentUs;
 
 // What goes to the device: stereo at the rate of most music (which then
 // needs no resampling here), in floating point so that nothing is lost on

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <taglib/apetag.h>
@@ -175,6 +176,32 @@ TEST(GstReplayGain, HostileTagsAreClampedOrIgnored) {
         EXPECT_NEAR(heard.stats.rmsDb() - off, c.expected, 0.2);
         EXPECT_LE(heard.stats.peak, 1.0);
     }
+}
+
+// With ReplayGain off no file's tags are read; turned on while a file plays,
+// that file's are, at once.
+TEST(GstReplayGain, TagsAreReadOnlyOnceItIsOn) {
+    ProbeSink probe;
+    probe.syncToClock();
+    std::atomic<int> reads{0};
+    WaitingPlayer::Options options;
+    options.sinkFactory = [&probe] { return probe.create(); };
+    options.gainTags = [&reads](const QString &fileName) {
+        EXPECT_TRUE(fileName.endsWith("tone-3s.flac")) << fileName.toStdString();
+        ++reads;
+        ReplayGainTags tags;
+        tags.trackGain = -6;
+        return tags;
+    };
+    WaitingPlayer player(options);
+    player.setAudioFilters(replayGain(ReplayGainMode::Off));
+    ASSERT_TRUE(player.setFileName(mediaFile("tone-3s.flac")));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(pollUntil([&] { return player.position().value_or(0) > 0.3; }, 10000, 5));
+    EXPECT_EQ(reads, 0);
+    player.setAudioFilters(replayGain(ReplayGainMode::Track));
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(player.stop());
 }
 
 // A playlist of entries with different gains: each plays at its own level,
