@@ -4,6 +4,7 @@
 // server (its buffer comes on top).
 //
 //   bench_audiofilter [benchmark flags]
+#include "heartbeat.h"
 #include "waitingplayer.h"
 
 #include <QCoreApplication>
@@ -192,10 +193,4 @@ BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KOVRA_QT_BENCHMARK_MAIN()

@@ -9,6 +9,7 @@
 // The media are made on the first run in KOVRA_BENCH_MEDIA (default
 // /tmp/kovra-bench-media): a 10-minute MP3 from sox and lame, written twelve
 // times over into one 2-hour file.
+#include "heartbeat.h"
 #include "waitingplayer.h"
 
 #include <QCoreApplication>
@@ -78,34 +79,16 @@ void dropFromCache(const QString &fileName) {
 // on every heartbeat) or `timeoutMs` passes; returns the longest gap between
 // two heartbeats in milliseconds, or -1 on a timeout.
 double longestStall(MediaPlayer &player, const std::function<bool()> &done, int timeoutMs) {
-    QTimer position, status, heartbeat;
+    QTimer position, status;
     QObject::connect(&position, &QTimer::timeout, [&] {
         player.position();
         player.duration();
     });
     QObject::connect(&status, &QTimer::timeout, [&] { player.playState(); });
-    QElapsedTimer clock, total;
-    qint64 longest = 0;
-    QEventLoop loop;
-    bool timedOut = false;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.nsecsElapsed());
-        clock.restart();
-        if (done())
-            loop.quit();
-        else if (total.elapsed() > timeoutMs) {
-            timedOut = true;
-            loop.quit();
-        }
-    });
     position.start(35);
     status.start(200);
-    heartbeat.start(1);
-    clock.start();
-    total.start();
-    loop.exec();
-    return timedOut ? -1.0 : double(longest) / 1e6;
+    const Heartbeat beats = Heartbeat::run([&](qint64) { return done(); }, timeoutMs);
+    return beats.timedOut ? -1.0 : beats.longestMs;
 }
 
 // The longest stall of all runs, and the median run's, which a busy
@@ -192,10 +175,4 @@ BENCHMARK_CAPTURE(BM_StepIntoLongMp3, cold, Cache::Cold)
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KOVRA_QT_BENCHMARK_MAIN()

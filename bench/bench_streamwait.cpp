@@ -6,6 +6,7 @@
 //
 //   bench_streamwait [benchmark flags]
 #include "gstmediaplayer.h"
+#include "heartbeat.h"
 #include "icyserver.h"
 
 #include <QCoreApplication>
@@ -28,36 +29,22 @@ struct Outcome {
 // Opens and plays `address`; ends once it failed or played `playMs`.
 Outcome run(const QString &address, int playMs, int timeoutMs) {
     GstMediaPlayer player;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer clock, total;
-    qint64 longest = 0;
     qint64 playingSince = -1;
     Outcome outcome;
-    QEventLoop loop;
-    QObject::connect(&player, &MediaPlayer::openFailed, [&] {
-        outcome.failed = true;
-        loop.quit();
-    });
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.nsecsElapsed());
-        clock.restart();
-        if (player.playState() == PlayState::Playing && playingSince < 0)
-            playingSince = total.elapsed();
-        if ((playingSince >= 0 && total.elapsed() - playingSince > playMs) ||
-            total.elapsed() > timeoutMs)
-            loop.quit();
-    });
+    QObject::connect(&player, &MediaPlayer::openFailed, [&] { outcome.failed = true; });
     player.setFileName(address, [&player](bool ok) {
         if (ok)
             player.play();
     });
-    heartbeat.start(1);
-    clock.start();
-    total.start();
-    loop.exec();
-    outcome.gapMs = double(longest) / 1e6;
-    outcome.toldS = double(total.elapsed()) / 1000.0;
+    const Heartbeat beats = Heartbeat::run(
+        [&](qint64 elapsedMs) {
+            if (player.playState() == PlayState::Playing && playingSince < 0)
+                playingSince = elapsedMs;
+            return outcome.failed || (playingSince >= 0 && elapsedMs - playingSince > playMs);
+        },
+        timeoutMs);
+    outcome.gapMs = beats.longestMs;
+    outcome.toldS = double(beats.elapsedMs) / 1000.0;
     return outcome;
 }
 
@@ -103,10 +90,4 @@ BENCHMARK_CAPTURE(measure, endless_playlist, QStringLiteral("/endless.pls"))
     ->Iterations(1)
     ->UseRealTime();
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KOVRA_QT_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 // comes later, to a callback) and against one whose commands wait for it,
 // so that both can be measured in the same run.
 #include "gstmediaplayer.h"
+#include "heartbeat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,35 +92,17 @@ Command open(const QString &fileName) {
 // beat. Returns the longest gap between two beats (ms) until every one has
 // been answered, or -1 after `timeoutMs`.
 double longestGap(GstMediaPlayer &player, const std::vector<Command> &commands, int timeoutMs) {
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer clock, total;
-    qint64 longest = 0;
     size_t answered = 0;
-    bool given = false, timedOut = false;
-    QEventLoop loop;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.nsecsElapsed());
-        clock.restart();
-        if (!given) {
-            given = true;
-            for (const Command &command : commands)
-                command(player, [&answered] { ++answered; });
-            // Commands that wait for their outcome held this beat as long.
-            longest = std::max(longest, clock.nsecsElapsed());
-        }
-        if (answered == commands.size()) {
-            loop.quit();
-        } else if (total.elapsed() > timeoutMs) {
-            timedOut = true;
-            loop.quit();
-        }
-    });
-    heartbeat.start(1);
-    clock.start();
-    total.start();
-    loop.exec();
-    return timedOut ? -1.0 : double(longest) / 1e6;
+    bool given = false;
+    const Heartbeat beats = Heartbeat::run(
+        [&](qint64) {
+            if (!std::exchange(given, true))
+                for (const Command &command : commands)
+                    command(player, [&answered] { ++answered; });
+            return answered == commands.size();
+        },
+        timeoutMs);
+    return beats.timedOut ? -1.0 : beats.longestMs;
 }
 
 void report(benchmark::State &state, std::vector<double> gaps) {
@@ -234,10 +217,4 @@ BENCHMARK(BM_GetterWithMissingEntries)->Iterations(3)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KOVRA_QT_BENCHMARK_MAIN()
