@@ -8,14 +8,14 @@ Usage: x_alpha_check.py SKINXHOST
 """
 import math
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 from Xlib import display
-from Xlib.ext import shape
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_shape_check import shape_pixels, write_rgba_png  # noqa: E402
 
 WIDTH, HEIGHT = 121, 97
 
@@ -28,35 +28,12 @@ def pixel(x, y):
     return (255 - x * 2) & 255, (y * 3) & 255, (x * y) & 255, alpha
 
 
-def write_png(path):
-    rows = b"".join(b"\0" + bytes(c for x in range(WIDTH) for c in pixel(x, y))
-                    for y in range(HEIGHT))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def shape_pixels(window):
-    pixels = set()
-    for r in window.shape_get_rectangles(shape.SK.Bounding).rectangles:
-        for y in range(r.y, r.y + r.height):
-            for x in range(r.x, r.x + r.width):
-                pixels.add((x, y))
-    return pixels
-
-
 def main():
     host = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         skins = os.path.join(folder, "kovra", "skins")
         os.makedirs(skins)
-        write_png(os.path.join(skins, "softround.png"))
+        write_rgba_png(os.path.join(skins, "softround.png"), WIDTH, HEIGHT, pixel)
         kvs = os.path.join(folder, "softround.kvs")
         with open(kvs, "w", newline="\r\n") as f:
             f.write("&H060A8FF&\n&H022222B&\nsoftround.png\n")

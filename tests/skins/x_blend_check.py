@@ -10,14 +10,15 @@ Usage: x_blend_check.py SKINXHOST
 """
 import math
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 from Xlib import X, Xatom, display
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_shape_check import write_rgba_png  # noqa: E402
 
 WIDTH, HEIGHT = 61, 49
 COLOUR = (230, 60, 20)
@@ -29,20 +30,6 @@ def alpha(x, y):
     """Falls from 255 to 0 over eight pixels round a circle."""
     r = math.hypot(x - 30.0, y - 24.0)
     return max(0, min(255, round((23.0 - r) / 8.0 * 255)))
-
-
-def write_png(path):
-    rows = b"".join(b"\0" + b"".join(bytes(COLOUR + (alpha(x, y),)) for x in range(WIDTH))
-                    for y in range(HEIGHT))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def fail(message):
@@ -166,7 +153,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         skins = os.path.join(folder, "kovra", "skins")
         os.makedirs(skins)
-        write_png(os.path.join(skins, "softedge.png"))
+        write_rgba_png(os.path.join(skins, "softedge.png"), WIDTH, HEIGHT,
+                       lambda x, y: COLOUR + (alpha(x, y),))
         kvs = os.path.join(folder, "softedge.kvs")
         with open(kvs, "w", newline="\r\n") as f:
             f.write("&H0FFFFFF&\n&H0000000&\nsoftedge.png\n")

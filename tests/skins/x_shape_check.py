@@ -8,6 +8,7 @@ Usage: x_shape_check.py SKINXHOST SKIN.kvs PICTURE.bmp (a 24-bit bitmap)
 import struct
 import subprocess
 import sys
+import zlib
 
 from Xlib import display
 from Xlib.ext import shape
@@ -33,6 +34,21 @@ def bitmap_outline(path):
     key = pixel(0, 0)
     opaque = {(x, y) for y in range(height) for x in range(width) if pixel(x, y) != key}
     return width, height, opaque
+
+
+def write_rgba_png(path, width, height, pixel):
+    """An 8-bit RGBA PNG whose pixel (x, y) is pixel(x, y) = (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def shape_pixels(window):
