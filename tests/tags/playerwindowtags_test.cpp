@@ -26,7 +26,8 @@ class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void click(const char *name) {
-        QWidget *w = controlNamed<ClickLabel>(&form, QString::fromUtf8(name));
+        QWidget *w =
+            findByAccessibleName<ClickLabel>(&form, QAccessible::Button, QString::fromUtf8(name));
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
     }
@@ -123,18 +124,24 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
     form.openDialog().setFileName(mp3);
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "Load"), Qt::LeftButton);
-    EXPECT_EQ(controlNamed<QLineEdit>(tagWindow, "Title:")->text(), "Loaded");
+    QTest::mouseClick(
+        findByAccessibleName<ClickLabel>(tagWindow.data(), QAccessible::Button, "Load"),
+        Qt::LeftButton);
+    EXPECT_EQ(
+        findByAccessibleName<QLineEdit>(tagWindow, QAccessible::EditableText, "Title:")->text(),
+        "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "X"), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName<ClickLabel>(tagWindow.data(), QAccessible::Button, "X"),
+                      Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tagWindow.isNull());
     EXPECT_EQ(form.tagWindow(false), nullptr);
     TagWindow *fresh = form.tagWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible());
-    EXPECT_EQ(controlNamed<QLineEdit>(fresh, "Title:")->text(), "");
+    EXPECT_EQ(findByAccessibleName<QLineEdit>(fresh, QAccessible::EditableText, "Title:")->text(),
+              "");
 }
 
 TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
@@ -144,9 +151,11 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     click("ID3 Tags");
     TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
-    controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName<ClickLabel>(tagWindow, QAccessible::Button, "Load"),
+                      Qt::LeftButton);
+    findByAccessibleName<QLineEdit>(tagWindow, QAccessible::EditableText, "Title:")->setText("New");
+    QTest::mouseClick(findByAccessibleName<ClickLabel>(tagWindow, QAccessible::Button, "Save"),
+                      Qt::LeftButton);
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.onTagTick();
@@ -166,11 +175,15 @@ TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
         TagWindow *tagWindow = form.tagWindow(false);
         ASSERT_NE(tagWindow, nullptr);
         if (load)
-            QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
+            QTest::mouseClick(
+                findByAccessibleName<ClickLabel>(tagWindow, QAccessible::Button, "Load"),
+                Qt::LeftButton);
         form.openFile(wav);
-        controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
+        findByAccessibleName<QLineEdit>(tagWindow, QAccessible::EditableText, "Title:")
+            ->setText("New");
         fake.messages().messages().clear();
-        QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
+        QTest::mouseClick(findByAccessibleName<ClickLabel>(tagWindow, QAccessible::Button, "Save"),
+                          Qt::LeftButton);
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
         EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
         ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;
