@@ -81,7 +81,8 @@ public:
     QWidget *statusDisplay() const { return m_face.statusLabel; }
     QWidget *counterDisplay() const { return m_face.counterLabel; }
     QTimer *statusTimer() const { return m_statusTimer; }
-    // The tag tick's timer.
+    // The position and tag ticks' timers.
+    QTimer *positionTimer() const { return m_positionTimer; }
     QTimer *tagTimer() const { return m_tagTimer; }
 
     // Puts a new picture on the face, then takes its size and its outline.

@@ -2,6 +2,7 @@
 // by the arrows, what a screen reader hears, and each change sent at once.
 #include "equalizerwindow.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "playerwindow.h"
 #include "soundsettings.h"
@@ -51,7 +52,7 @@ TEST_F(EqualizerWindowTest, TabReachesEverySliderAndArrowsMoveItLive) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     for (QSlider *slider : sliders)
-        EXPECT_TRUE(reached.contains(slider)) << slider->objectName().toStdString();
+        EXPECT_TRUE(reached.contains(slider)) << spokenName(slider).toStdString();
 
     QSlider *band5 = window->bandSlider(5);
     band5->setFocus();

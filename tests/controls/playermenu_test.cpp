@@ -1,12 +1,10 @@
 // The player window's menu on the fakes: what it offers when, that each
 // item does what a click on its label does, and which presses open it.
 #include "clicklabel.h"
-#include "draglabel.h"
 #include "equalizerwindow.h"
 #include "fakebindings.h"
 #include "findcontrol.h"
 #include "fonts.h"
-#include "picturebox.h"
 #include "playerwindow.h"
 #include "playlisteditor.h"
 #include "qtprint.h"
@@ -18,10 +16,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -155,7 +151,7 @@ TEST_F(PlayerMenuTest, EachItemDoesWhatItsLabelDoes) {
 
         FakeBindings byLabel;
         auto labelWindow = playingWindow(byLabel);
-        controlNamed<ClickLabel>(labelWindow.get(), label)->click();
+        findByAccessibleName<ClickLabel>(labelWindow.get(), QAccessible::Button, label)->click();
         const QString fromLabel = outcome(byLabel, *labelWindow);
         EXPECT_EQ(fromMenu, fromLabel) << text;
         EXPECT_NE(fromMenu, idle) << text << " did nothing";
@@ -169,15 +165,24 @@ TEST_F(PlayerMenuTest, OpenLocationPlaysAnAddressAndOffersTheLastOnes) {
         QMenu *menu = form->contextMenu();
         item(menu, "Open Location…")->trigger();
         delete menu;
-        auto *dialog = form->findChild<OpenLocationDialog *>();
+        auto *dialog = findByAccessibleName<OpenLocationDialog>(form.get(), QAccessible::Dialog,
+                                                                "Open Location");
         EXPECT_TRUE(dialog && dialog->isVisible());
         if (!dialog)
             return QStringList();
-        auto *line = dialog->findChild<QComboBox *>("address");
+        // Named by its caption, as a screen reader hears it.
+        auto *line = findByAccessibleName<QComboBox>(dialog, QAccessible::ComboBox,
+                                                     "Stream address (http or https):");
+        EXPECT_NE(line, nullptr);
+        if (!line)
+            return QStringList();
         QStringList offered;
         for (int i = 0; i < line->count(); ++i)
             offered << line->itemText(i);
-        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        auto *ok = findByAccessibleName<QPushButton>(dialog, QAccessible::Button, "OK");
+        EXPECT_NE(ok, nullptr);
+        if (!ok)
+            return QStringList();
         line->setEditText("/not/a/stream.mp3");
         EXPECT_FALSE(ok->isEnabled()) << "only http(s) addresses";
         line->setEditText(typed);
@@ -211,9 +216,10 @@ TEST_F(PlayerMenuTest, StepsRunNextAndPrevious) {
 TEST_F(PlayerMenuTest, OpensOnTheFaceAndFromTheMenuKeyButNotOnTheTitle) {
     FakeBindings fake;
     auto form = playingWindow(fake);
-    QWidget *face = form->findChild<PictureBox *>();
-    QWidget *bar = form->findChild<QScrollBar *>();
-    QWidget *title = form->findChild<DragLabel *>();
+    QWidget *bar = findByAccessibleName(form.get(), QAccessible::Slider, "Volume");
+    ASSERT_NE(bar, nullptr);
+    QWidget *face = bar->parentWidget(); // the picture the controls lie on
+    QWidget *title = form->skinPart(SkinPart::DragLabel);
     struct Case {
         const char *what;
         QWidget *widget;
@@ -266,7 +272,8 @@ TEST_F(PlayerMenuTest, OrderItemsAndTheEqualizer) {
     QMenu *menu = form->contextMenu();
     item(menu, "Equalizer")->trigger();
     delete menu;
-    auto *window = form->findChild<QWidget *>("EqualizerWindow");
+    // A plain window, named by its title.
+    auto *window = findByAccessibleName(form.get(), QAccessible::Client, "Equalizer");
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Equalizer");

@@ -72,13 +72,14 @@ struct RememberingTest : ::testing::Test {
     // The loop label's caption, whichever of its two it shows.
     QString loopCaption() {
         for (const char *caption : {"Loop", "No Loop"})
-            if (controlNamed<QLabel>(form.get(), caption))
+            if (findByAccessibleName<QLabel>(form.get(), QAccessible::Button, caption))
                 return caption;
         return {};
     }
     quint32 openColour() {
-        const QColor c =
-            controlNamed<QLabel>(form.get(), "Open")->palette().color(QPalette::WindowText);
+        const QColor c = findByAccessibleName<QLabel>(form.get(), QAccessible::Button, "Open")
+                             ->palette()
+                             .color(QPalette::WindowText);
         return Colors::colorFromRgb(c.rgb());
     }
     void expectAsEveryStart() {

@@ -2,8 +2,8 @@
 // fake player: presses and drags on the knob's track, the keys, and Next and
 // Previous at the ends of a playlist.
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
-#include "picturebox.h"
 #include "playerwindow.h"
 
 #include <QKeyEvent>
@@ -36,8 +36,14 @@ struct WindowSeek : ::testing::Test {
         form->openFile("/m/song.wav");
         player->calls.clear();
     }
-    QWidget *face() { return form->findChild<PictureBox *>(); }
-    QPushButton *knob() { return form->findChild<QPushButton *>(); }
+    QScrollBar *volumeBar() {
+        return findByAccessibleName<QScrollBar>(form.get(), QAccessible::Slider, "Volume");
+    }
+    // The picture the controls lie on.
+    QWidget *face() { return volumeBar()->parentWidget(); }
+    QPushButton *knob() {
+        return findByAccessibleName<QPushButton>(form.get(), QAccessible::Slider, "Position");
+    }
     QStringList seeks() const { return player->calls.filter("setPosition"); }
     void pressAt(int x, int y = kTrackY) { QTest::mousePress(face(), Qt::LeftButton, {}, {x, y}); }
     void releaseAt(int x, int y = kTrackY) {
@@ -114,7 +120,8 @@ TEST_F(WindowSeek, AHeldKnobFollowsTheMouseAndSeeksWhenLetGo) {
 }
 
 TEST_F(WindowSeek, KeysSeekFromTheVolumeBarAsFromTheWindow) {
-    QScrollBar *bar = form->findChild<QScrollBar *>();
+    QScrollBar *bar = volumeBar();
+    ASSERT_NE(bar, nullptr);
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -133,7 +140,7 @@ TEST_F(WindowSeek, KeysSeekFromTheVolumeBarAsFromTheWindow) {
             player->position = c.from;
             QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
             QCoreApplication::sendEvent(target, &press);
-            EXPECT_EQ(seeks(), QStringList{c.seek}) << target->objectName().toStdString();
+            EXPECT_EQ(seeks(), QStringList{c.seek}) << spokenName(target).toStdString();
         }
     }
     EXPECT_EQ(bar->value(), -5) << "the bar took none of them for its own";

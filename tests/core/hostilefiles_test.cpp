@@ -3,6 +3,7 @@
 // on a full disk.
 #include "fakebindings.h"
 #include "filledpipe.h"
+#include "findcontrol.h"
 #include "m3uplaylist.h"
 #include "pictureloader.h"
 #include "playlisteditor.h"
@@ -70,7 +71,9 @@ protected:
             *why = messages.size() == 1 ? messages.at(0).prompt : "several messages";
         return messages.isEmpty() && form.lines() != kept;
     }
-    QListWidget *list() { return form.findChild<QListWidget *>(); }
+    QListWidget *list() {
+        return findByAccessibleName<QListWidget>(&form, QAccessible::List, "Playlist");
+    }
 
     const QList<Reader> readers{
         {"player's playlist", "m3u", "a.mp3\n", true, "",
@@ -183,7 +186,7 @@ private:
 TEST_F(FullDisk, SavesFailAndKeepTheOldFileWhole) {
     FakeBindings fake;
     PlaylistEditor form(fake);
-    form.findChild<QListWidget *>()->addItem("/m/new.mp3");
+    findByAccessibleName<QListWidget>(&form, QAccessible::List, "Playlist")->addItem("/m/new.mp3");
     const struct {
         const char *name;
         QByteArray old;

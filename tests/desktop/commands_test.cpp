@@ -112,10 +112,13 @@ TEST_P(Commands, LabelKeyMenuAndMprisRunTheSameEntry) {
     EXPECT_EQ(entry->key, c.key);
     const QList<PlayerCommand> once{c.command};
     // Found before any command runs: the loop label's name is its caption.
-    ClickLabel *label = c.label ? controlNamed<ClickLabel>(form.get(), c.label) : nullptr;
+    ClickLabel *label =
+        c.label ? findByAccessibleName<ClickLabel>(form.get(), QAccessible::Button, c.label)
+                : nullptr;
     EXPECT_EQ(label != nullptr, c.label != nullptr) << c.label;
     ClickLabel *alsoLabel =
-        c.alsoLabel ? controlNamed<ClickLabel>(form.get(), c.alsoLabel) : nullptr;
+        c.alsoLabel ? findByAccessibleName<ClickLabel>(form.get(), QAccessible::Button, c.alsoLabel)
+                    : nullptr;
     EXPECT_EQ(alsoLabel != nullptr, c.alsoLabel != nullptr) << c.alsoLabel;
     // Dialogs and message boxes answer at once on the fakes.
     if (c.menuText) {

@@ -126,7 +126,7 @@ TEST_F(WindowsFixture, KeysRunTheLabelsHandlers) {
     EXPECT_TRUE(mediaPlayer.calls.contains("setPosition(0)"))
         << mediaPlayer.calls.join(' ').toStdString();
 
-    auto *loop = controlNamed<ClickLabel>(form.get(), "No Loop");
+    auto *loop = findByAccessibleName<ClickLabel>(form.get(), QAccessible::Button, "No Loop");
     key(Qt::Key_L);
     EXPECT_EQ(loop->text(), "Loop");
     EXPECT_TRUE(mediaPlayer.calls.contains("setPlayCount(9999999)"));
@@ -150,12 +150,13 @@ TEST_F(WindowsFixture, EveryLabelButtonIsAnAccessibleButtonNamedByItsCaption) {
     for (ClickLabel *label : labels) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
         ASSERT_NE(iface, nullptr);
-        EXPECT_EQ(iface->role(), QAccessible::Button) << label->objectName().toStdString();
-        EXPECT_EQ(iface->text(QAccessible::Name), label->text())
-            << label->objectName().toStdString();
+        EXPECT_EQ(iface->role(), QAccessible::Button) << label->text().toStdString();
+        EXPECT_EQ(iface->text(QAccessible::Name), label->text()) << label->text().toStdString();
     }
-    for (const char *live : {"statusLabel", "counterLabel"}) {
-        auto *label = form->findChild<QWidget *>(live);
+    // The displays are named by what they show, so found by what they are.
+    const std::pair<const char *, QWidget *> displays[] = {{"status", form->statusDisplay()},
+                                                           {"counter", form->counterDisplay()}};
+    for (const auto &[live, label] : displays) {
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(
             QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description).isEmpty())

@@ -1,4 +1,5 @@
 #include "fakedialogbindings.h"
+#include "findcontrol.h"
 #include "qtcommondialog.h"
 #include "qtprint.h"
 
@@ -102,7 +103,7 @@ namespace {
 // would leave the box alone once it has the focus, which a dialog shown
 // before in the same process gives it at once.
 void typeName(QFileDialog *d, const QString &name) {
-    auto *box = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *box = findByAccessibleName<QLineEdit>(d, QAccessible::EditableText, "File name:");
     ASSERT_NE(box, nullptr);
     box->setText(name);
 }

@@ -3,6 +3,7 @@
 // the editor's list and Escape work from the keyboard.
 #include "equalizerwindow.h"
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "fonts.h"
 #include "mediaplayer.h"
 #include "playerwindow.h"
@@ -29,12 +30,7 @@ using namespace kovra;
 namespace {
 
 QString focusedName() {
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused)
-        return QStringLiteral("(none)");
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
-    const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-    return name.isEmpty() ? QStringLiteral("(unnamed %1)").arg(focused->objectName()) : name;
+    return spokenName(QApplication::focusWidget());
 }
 
 // The names of the focused controls after each of `count` presses of the key.
@@ -57,13 +53,13 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    template <class T = QWidget> T *child(const char *name) {
-        T *w = form->findChild<T *>(QString::fromLatin1(name));
+    QWidget *control(QAccessible::Role role, const char *name) {
+        QWidget *w = findByAccessibleName(form.get(), role, QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QAccessibleInterface *accessible(const char *name) {
-        return QAccessible::queryAccessibleInterface(child(name));
+    QAccessibleInterface *accessible(QAccessible::Role role, const char *name) {
+        return QAccessible::queryAccessibleInterface(control(role, name));
     }
 
     FakeBindings fake;
@@ -83,21 +79,21 @@ TEST_F(KeyboardTest, TabWalksThePlayerInReadingOrderFromTheVolumeBar) {
 
 TEST_F(KeyboardTest, SpaceAndReturnRunTheFocusedLabelAndEscapeGoesBackToTheVolume) {
     QStringList &calls = fake.player("mediaPlayer").calls;
-    child("stopLabel")->setFocus(Qt::TabFocusReason); // "Stop"
+    control(QAccessible::Button, "Stop")->setFocus(Qt::TabFocusReason);
     calls.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(calls.contains("stop()")) << calls.join(',').toStdString();
-    child("playLabel")->setFocus(Qt::TabFocusReason); // "Play"
+    control(QAccessible::Button, "Play")->setFocus(Qt::TabFocusReason);
     calls.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(calls, QStringList{"play()"});
     // The arrows are the window's volume keys still: a label passes them on.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), child("volumeBar"));
+    EXPECT_EQ(QApplication::focusWidget(), control(QAccessible::Slider, "Volume"));
 }
 
 TEST_F(KeyboardTest, FocusedLabelIsFramedInItsOwnTextColour) {
-    QWidget *open = child("openLabel");
+    QWidget *open = control(QAccessible::Button, "Open");
     const QImage before = open->grab().toImage();
     open->setFocus(Qt::TabFocusReason);
     const QImage after = open->grab().toImage();
@@ -108,7 +104,7 @@ TEST_F(KeyboardTest, FocusedLabelIsFramedInItsOwnTextColour) {
 }
 
 TEST_F(KeyboardTest, TheVolumeIsASliderSpokenInDecibelsAndHeardWhenItMoves) {
-    QAccessibleInterface *volume = accessible("volumeBar");
+    QAccessibleInterface *volume = accessible(QAccessible::Slider, "Volume");
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->role(), QAccessible::Slider);
     EXPECT_EQ(volume->text(QAccessible::Name), "Volume");
@@ -132,14 +128,14 @@ TEST_F(KeyboardTest, TheKnobIsAPositionSliderThatTheArrowsStep) {
     player.playState = PlayState::Playing;
     player.position = 83;
     player.duration = 296;
-    QAccessibleInterface *knob = accessible("positionKnob");
+    QAccessibleInterface *knob = accessible(QAccessible::Slider, "Position");
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->role(), QAccessible::Slider);
     EXPECT_EQ(knob->text(QAccessible::Name), "Position");
     EXPECT_EQ(knob->text(QAccessible::Description), "1:23 of 4:56");
     EXPECT_EQ(knob->valueInterface()->maximumValue().toDouble(), 296);
 
-    child("positionKnob")->setFocus(Qt::TabFocusReason);
+    control(QAccessible::Slider, "Position")->setFocus(Qt::TabFocusReason);
     player.calls.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(player.calls, QStringList{"setPosition(88)"});
@@ -176,7 +172,7 @@ TEST(EditorKeys, DeleteRemovesTheSongReturnPlaysItEscapeCloses) {
     editor->show();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    auto *list = editor->findChild<QListWidget *>("songList");
+    auto *list = findByAccessibleName<QListWidget>(editor, QAccessible::List, "Playlist");
     ASSERT_NE(list, nullptr);
     editor->load(); // Load
     ASSERT_EQ(editor->lines().size(), 4) << editor->lines().join('|').toStdString();
@@ -239,7 +235,7 @@ void collectHidden(QAccessibleInterface *accessible, QStringList &hidden, int de
         ASSERT_NE(child, nullptr);
         auto *widget = qobject_cast<QWidget *>(child->object());
         if (widget && !widget->isVisible())
-            hidden.append(widget->objectName());
+            hidden.append(spokenName(widget));
         collectHidden(child, hidden, depth + 1);
     }
 }
@@ -249,7 +245,9 @@ TEST_F(KeyboardTest, ScreenReadersSeeNoHiddenMemberAndTheSongAsTheWindowsDescrip
     collectHidden(QAccessible::queryAccessibleInterface(form.get()), hidden);
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(',').toStdString();
     // Every control a user can reach is still there, under the face.
-    QAccessibleInterface *face = accessible("face");
+    // The face is the picture round the volume.
+    QAccessibleInterface *face = accessible(QAccessible::Slider, "Volume")->parent();
+    ASSERT_NE(face, nullptr);
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
     EXPECT_GE(window->indexOfChild(face), 0);
     EXPECT_GE(face->childCount(), 20);

@@ -1,6 +1,7 @@
 #include "playerwindow.h"
 
 #include "fakebindings.h"
+#include "findcontrol.h"
 #include "playbackmonitor.h"
 
 #include <QLabel>
@@ -18,10 +19,16 @@ class MonitorTest : public ::testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<PlayerWindow>(fake); }
     FakeMediaPlayer::State &player() { return fake.player("mediaPlayer"); }
-    QString text(const char *name) const {
-        return form->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    // The displays speak what they show, so they are found by what they are;
+    // the counter's hidden copy through the window.
+    QString counter() const { return qobject_cast<QLabel *>(form->counterDisplay())->text(); }
+    QString status() const { return qobject_cast<QLabel *>(form->statusDisplay())->text(); }
+    QString counterBuffer() const {
+        return qobject_cast<QLabel *>(form->skinPart(SkinPart::CounterBuffer))->text();
     }
-    int knobX() const { return form->findChild<QPushButton *>()->x(); }
+    int knobX() const {
+        return findByAccessibleName(form.get(), QAccessible::Slider, "Position")->x();
+    }
 
     FakeBindings fake;
     std::unique_ptr<PlayerWindow> form;
@@ -42,8 +49,8 @@ TEST_P(PositionTick, MovesTheKnobAndWritesTheCounter) {
     player().position = c.position;
     player().duration = c.duration;
     form->onPositionTick();
-    EXPECT_EQ(text("counterLabel"), c.counter);
-    EXPECT_EQ(text("counterBuffer"), c.counter);
+    EXPECT_EQ(counter(), c.counter);
+    EXPECT_EQ(counterBuffer(), c.counter);
     EXPECT_NEAR(form->knobLeft(), c.knobLeft, 0.01);
     EXPECT_EQ(knobX(), qRound(c.knobLeft));
 }
@@ -82,7 +89,7 @@ TEST_F(MonitorTest, PositionTickEndsWhenThereIsNothingToShow) {
         player().position = c.position;
         player().duration = c.duration;
         form->onPositionTick();
-        EXPECT_EQ(text("counterLabel"), "0 / 0");
+        EXPECT_EQ(counter(), "0 / 0");
         EXPECT_EQ(knobX(), 98);
     }
     // The displays keep what the last good tick wrote.
@@ -92,7 +99,7 @@ TEST_F(MonitorTest, PositionTickEndsWhenThereIsNothingToShow) {
     form->onPositionTick();
     player().duration = 0.5;
     form->onPositionTick();
-    EXPECT_EQ(text("counterLabel"), "12\\215");
+    EXPECT_EQ(counter(), "12\\215");
     EXPECT_EQ(knobX(), 105);
 }
 
@@ -123,7 +130,7 @@ TEST_P(StatusTick, WritesStatusAndCaption) {
     form->songTag().year = "1999";
     player().playState = PlayState(c.state);
     form->onStatusTick();
-    EXPECT_EQ(text("statusLabel"), c.status);
+    EXPECT_EQ(status(), c.status);
     EXPECT_EQ(form->windowTitle(), c.caption);
 }
 
@@ -159,7 +166,7 @@ TEST_F(MonitorTest, StatusTickReadsTheTagFieldsEachTime) {
     player().fail.insert("playState");
     player().playState = PlayState::Stopped;
     form->onStatusTick();
-    EXPECT_EQ(text("statusLabel"), "Playing...");
+    EXPECT_EQ(status(), "Playing...");
     EXPECT_EQ(form->windowTitle(), "Kovra -  - Song - ");
 }
 
@@ -188,13 +195,13 @@ TEST_F(MonitorTest, AStreamShowsBufferingTheStationAndEachTitle) {
         player().playState = step.state;
         player().streamTags = {step.title, step.station};
         form->onStatusTick();
-        EXPECT_EQ(text("statusLabel"), step.status);
+        EXPECT_EQ(status(), step.status);
         EXPECT_EQ(form->windowTitle(), step.caption);
         EXPECT_EQ(form->toolTip(), step.caption);
     }
     // Elapsed seconds with no length; the knob stays at the start.
     form->onPositionTick();
-    EXPECT_EQ(text("counterLabel"), "12");
+    EXPECT_EQ(counter(), "12");
     EXPECT_EQ(knobX(), 99);
     EXPECT_FLOAT_EQ(form->knobLeft(), 99.0f);
 }

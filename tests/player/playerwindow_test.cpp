@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 using namespace kovra;
 
@@ -33,13 +34,16 @@ protected:
         return *m_form;
     }
     QStringList &calls() { return fake.player("mediaPlayer").calls; }
-    template <class T = QWidget> T *child(const char *name) {
-        T *w = form().findChild<T *>(QString::fromLatin1(name));
+    template <class T = QWidget> T *control(QAccessible::Role role, const char *name) {
+        T *w = findByAccessibleName<T>(&form(), role, QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // The picture the controls lie on: what a screen reader finds round the volume.
+    QWidget *face() { return control(QAccessible::Slider, "Volume")->parentWidget(); }
     void click(const char *label) {
-        QLabel *l = controlNamed<ClickLabel>(&form(), QString::fromUtf8(label));
+        QLabel *l = findByAccessibleName<ClickLabel>(&form(), QAccessible::Button,
+                                                     QString::fromUtf8(label));
         ASSERT_NE(l, nullptr) << label;
         QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
     }
@@ -52,7 +56,7 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     PlayerWindow &f = form();
     const QImage picture = PlayerWindow::builtInPicture();
     EXPECT_EQ(f.size(), picture.size());
-    EXPECT_EQ(child("face")->geometry(), QRect(QPoint(0, 0), picture.size()));
+    EXPECT_EQ(face()->geometry(), QRect(QPoint(0, 0), picture.size()));
     EXPECT_EQ(f.mask(), RegionFromPicture(picture));
     // Pixels of the drawing itself (scripts/make-builtin-skin.py): the
     // corners and the key round the speaker pod, the title tab and the
@@ -70,7 +74,7 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     for (const Pixel &p : pixels)
         EXPECT_EQ(f.mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(calls(), QStringList{"setVolume(-500)"});
-    EXPECT_NE(controlNamed<ClickLabel>(&form(), "No Loop"), nullptr);
+    EXPECT_NE(findByAccessibleName<ClickLabel>(&form(), QAccessible::Button, "No Loop"), nullptr);
     EXPECT_EQ(f.windowTitle(), "Kovra ");
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f.testAttribute(Qt::WA_TranslucentBackground));
@@ -78,17 +82,18 @@ TEST_F(PlayerWindowTest, StartsAtThePicturesSizeAndShapeWithTheVolumeSent) {
     EXPECT_EQ(f.openDialog().DialogTitle(), "Open Music File...");
     EXPECT_EQ(f.currentFile(), "");
 
-    QScrollBar *volume = child<QScrollBar>("volumeBar");
+    QScrollBar *volume = control<QScrollBar>(QAccessible::Slider, "Volume");
     EXPECT_EQ(volume->orientation(), Qt::Horizontal);
     EXPECT_EQ(volume->minimum(), -50);
     EXPECT_EQ(volume->maximum(), -1);
     EXPECT_EQ(volume->value(), -5);
     EXPECT_EQ(volume->singleStep(), 1);
 
-    const std::pair<const char *, int> timers[] = {
-        {"positionTimer", 35}, {"statusTimer", 200}, {"tagTimer", 650}};
-    for (const auto &[name, ms] : timers) {
-        QTimer *t = child<QTimer>(name);
+    const std::tuple<const char *, QTimer *, int> timers[] = {{"position", f.positionTimer(), 35},
+                                                              {"status", f.statusTimer(), 200},
+                                                              {"tag", f.tagTimer(), 650}};
+    for (const auto &[name, t, ms] : timers) {
+        ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->interval(), ms) << name;
         EXPECT_TRUE(t->isActive()) << name;
     }
@@ -101,15 +106,17 @@ TEST_F(PlayerWindowTest, HiddenMembersHoldTheirFirstTexts) {
         {tag.year, "Text2"},  {tag.comment, "Text1"}, {tag.genreCode, "Text1"}};
     for (const auto &[value, text] : fields)
         EXPECT_EQ(value, text);
-    EXPECT_TRUE(child<QLabel>("counterBuffer")->isHidden());
-    QLabel *fileSize = controlNamed<QLabel>(&form(), "File Size");
+    QWidget *counterBuffer = form().skinPart(SkinPart::CounterBuffer);
+    ASSERT_NE(counterBuffer, nullptr);
+    EXPECT_TRUE(counterBuffer->isHidden());
+    QLabel *fileSize = findByAccessibleName<QLabel>(&form(), QAccessible::StaticText, "File Size");
     ASSERT_NE(fileSize, nullptr);
     EXPECT_TRUE(fileSize->isHidden());
 }
 
 struct Place {
-    const char *name;
-    const char *caption;
+    QAccessible::Role role;
+    const char *caption; // its accessible name too
     QRect rect;
     Qt::Alignment align;
 };
@@ -118,34 +125,35 @@ struct Place {
 // in the font the window asks for.
 TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
     const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+    const QAccessible::Role Text = QAccessible::StaticText, Button = QAccessible::Button;
     const Place places[] = {
-        {"dragLabel", "", {136, 72, 49, 17}, L},
-        {"titleLabel", "Kovra", {136, 73, 49, 17}, L},
-        {"minimiseLabel", "_", {184, 72, 17, 17}, C},
-        {"aboutLabel", "?", {200, 73, 17, 17}, C},
-        {"exitLabel", "X", {216, 73, 17, 17}, C},
-        {"versionLabel", "2.2b", {214, 88, 17, 9}, R},
-        {"openLabel", "Open", {24, 88, 25, 17}, L},
-        {"playLabel", "Play", {24, 104, 25, 17}, L},
-        {"stopLabel", "Stop", {24, 120, 25, 17}, L},
-        {"pauseLabel", "Pause", {24, 136, 25, 17}, L},
-        {"resumeLabel", "Resume", {24, 152, 35, 17}, L},
-        {"loopLabel", "No Loop", {24, 168, 43, 17}, L},
-        {"tagsLabel", "ID3 Tags", {24, 184, 49, 17}, L},
-        {"volumeCaption", "V O L U M E", {104, 112, 113, 17}, C},
-        {"playTimeCaption", "P L A Y T I M E", {104, 136, 113, 17}, C},
-        {"counterLabel", "0 / 0", {104, 151, 113, 17}, C},
-        {"skinLabel", "Skin", {176, 168, 49, 17}, R},
-        {"playlistLabel", "Playlist Editor", {96, 176, 73, 17}, R},
-        {"statusLabel", "Status", {176, 184, 49, 17}, R},
+        {Text, "", {136, 72, 49, 17}, L}, // the drag handle
+        {Text, "Kovra", {136, 73, 49, 17}, L},
+        {Button, "_", {184, 72, 17, 17}, C},
+        {Button, "?", {200, 73, 17, 17}, C},
+        {Button, "X", {216, 73, 17, 17}, C},
+        {Button, "2.2b", {214, 88, 17, 9}, R},
+        {Button, "Open", {24, 88, 25, 17}, L},
+        {Button, "Play", {24, 104, 25, 17}, L},
+        {Button, "Stop", {24, 120, 25, 17}, L},
+        {Button, "Pause", {24, 136, 25, 17}, L},
+        {Button, "Resume", {24, 152, 35, 17}, L},
+        {Button, "No Loop", {24, 168, 43, 17}, L},
+        {Button, "ID3 Tags", {24, 184, 49, 17}, L},
+        {Text, "V O L U M E", {104, 112, 113, 17}, C},
+        {Text, "P L A Y T I M E", {104, 136, 113, 17}, C},
+        {Text, "0 / 0", {104, 151, 113, 17}, C},
+        {Button, "Skin", {176, 168, 49, 17}, R},
+        {Button, "Playlist Editor", {96, 176, 73, 17}, R},
+        {Text, "Status", {176, 184, 49, 17}, R},
     };
-    QWidget *face = child("face");
+    QWidget *face = this->face();
     for (const Place &p : places) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(p.caption);
         // Found by its caption, as a screen reader names it; the drag
         // handle, which has none, by what it is.
-        QLabel *label =
-            *p.caption ? controlNamed<QLabel>(&form(), p.caption) : form().findChild<DragLabel *>();
+        QLabel *label = *p.caption ? control<QLabel>(p.role, p.caption)
+                                   : qobject_cast<QLabel *>(form().skinPart(SkinPart::DragLabel));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->parentWidget(), face);
         EXPECT_EQ(label->geometry(), p.rect);
@@ -156,19 +164,20 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
         EXPECT_LT(metrics.tightBoundingRect(label->text()).right(), p.rect.width());
         EXPECT_LE(metrics.ascent(), p.rect.height());
     }
-    EXPECT_EQ(child<QLabel>("versionLabel")->font().family(), "Impact");
-    EXPECT_DOUBLE_EQ(child<QLabel>("versionLabel")->font().pointSizeF(), 5.25);
-    EXPECT_EQ(child<QLabel>("openLabel")->font().family(), "Times New Roman");
-    EXPECT_DOUBLE_EQ(child<QLabel>("openLabel")->font().pointSizeF(), 8.25);
-    EXPECT_TRUE(child<QLabel>("volumeCaption")->font().bold());
-    EXPECT_DOUBLE_EQ(child<QLabel>("counterLabel")->font().pointSizeF(), 12);
-    EXPECT_TRUE(child<QLabel>("counterLabel")->font().bold());
+    EXPECT_EQ(control(Button, "2.2b")->font().family(), "Impact");
+    EXPECT_DOUBLE_EQ(control(Button, "2.2b")->font().pointSizeF(), 5.25);
+    EXPECT_EQ(control(Button, "Open")->font().family(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(control(Button, "Open")->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(control(Text, "V O L U M E")->font().bold());
+    EXPECT_DOUBLE_EQ(control(Text, "0 / 0")->font().pointSizeF(), 12);
+    EXPECT_TRUE(control(Text, "0 / 0")->font().bold());
 
     // The drag handle lies over the title.
-    EXPECT_EQ(face->childAt(150, 80), child("dragLabel"));
-    EXPECT_NE(qobject_cast<DragLabel *>(child("dragLabel")), nullptr);
+    QWidget *drag = form().skinPart(SkinPart::DragLabel);
+    EXPECT_EQ(face->childAt(150, 80), drag);
+    EXPECT_NE(qobject_cast<DragLabel *>(drag), nullptr);
 
-    QPushButton *knob = child<QPushButton>("positionKnob");
+    QPushButton *knob = control<QPushButton>(QAccessible::Slider, "Position");
     EXPECT_EQ(knob->geometry(), QRect(98, 128, 8, 18));
     // Mouse presses go through to the face; Tab reaches it. It looks as a
     // disabled button does, showing its colour only.
@@ -180,18 +189,18 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
     knob->setEnabled(true);
     EXPECT_EQ(knob->text(), "");
     EXPECT_EQ(knob->palette().color(QPalette::Disabled, QPalette::Button), QColor(255, 255, 0));
-    EXPECT_EQ(child("volumeBar")->geometry(), QRect(104, 104, 113, 10));
-    EXPECT_EQ(child("displayFrame")->geometry(), QRect(96, 96, 129, 73));
+    EXPECT_EQ(control(QAccessible::Slider, "Volume")->geometry(), QRect(104, 104, 113, 10));
+    EXPECT_EQ(form().skinPart(SkinPart::DisplayFrame)->geometry(), QRect(96, 96, 129, 73));
 }
 
 // The labels sit on the body, over pixels light enough for dark text.
 TEST_F(PlayerWindowTest, VisibleControlsLieOnTheBodyOverLightPixels) {
     const QImage picture = PlayerWindow::builtInPicture();
     const QRegion body = RegionFromPicture(picture);
-    for (QWidget *w : child("face")->findChildren<QWidget *>()) {
+    for (QWidget *w : face()->findChildren<QWidget *>()) {
         if (w->isHidden())
             continue;
-        SCOPED_TRACE(w->objectName().toStdString());
+        SCOPED_TRACE(spokenName(w).toStdString());
         EXPECT_EQ(body.intersected(w->geometry()), QRegion(w->geometry()));
         if (!qobject_cast<QLabel *>(w))
             continue;
@@ -274,7 +283,7 @@ TEST_F(PlayerWindowTest, FailingPlayAfterOpenKeepsTheNameHandedOver) {
 }
 
 TEST_F(PlayerWindowTest, LoopToggleNamesTheModeInForce) {
-    QLabel *loop = child<QLabel>("loopLabel");
+    QLabel *loop = control<QLabel>(QAccessible::Button, "No Loop");
     calls().clear();
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(loop->text(), "Loop");
@@ -289,7 +298,7 @@ TEST_F(PlayerWindowTest, LoopToggleNamesTheModeInForce) {
 }
 
 TEST_F(PlayerWindowTest, VolumeEventsSendTheValueTimesAHundred) {
-    QScrollBar *volume = child<QScrollBar>("volumeBar");
+    QScrollBar *volume = control<QScrollBar>(QAccessible::Slider, "Volume");
     calls().clear();
     volume->setValue(-50);
     volume->setValue(-1);
@@ -343,7 +352,7 @@ TEST_P(PlayerWindowExit, StopsPlaybackAndClosesEveryWindow) {
     EXPECT_EQ(calls(), QStringList{"stop()"});
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(other.isVisible());
-    EXPECT_FALSE(child<QTimer>("positionTimer")->isActive());
+    EXPECT_FALSE(form().positionTimer()->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, PlayerWindowExit, ::testing::Values("X", "2.2b"));

@@ -24,7 +24,7 @@ int saveInLimitedChild(const QStringList &lines, const QString &file) {
             _exit(2);
         FakeBindings fake;
         kovra::PlaylistEditor form(fake);
-        auto *list = form.findChild<QListWidget *>();
+        auto *list = findByAccessibleName<QListWidget>(&form, QAccessible::List, "Playlist");
         list->clear();
         list->addItems(lines);
         fake.dialog("playlistDialog").answers.push_back(Answer::file(file));

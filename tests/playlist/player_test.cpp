@@ -21,7 +21,8 @@ using Answer = FakeCommonDialog::Answer;
 
 namespace {
 void click(QWidget *window, const char *label) {
-    auto *l = controlNamed<ClickLabel>(window, QString::fromUtf8(label));
+    auto *l =
+        findByAccessibleName<ClickLabel>(window, QAccessible::Button, QString::fromUtf8(label));
     ASSERT_NE(l, nullptr) << label;
     l->click();
 }
@@ -102,7 +103,8 @@ TEST(PlayerPlaylistTest, AWholeSessionEndsInThePlayerPlayingTheList) {
     bindings.dialog("playlistDialog").answers.push_back(Answer::file(list));
     click(editor, "Load");
     ASSERT_EQ(editor->lines(), built);
-    editor->findChild<QListWidget *>()->setCurrentRow(4); // one.mp3
+    findByAccessibleName<QListWidget>(editor, QAccessible::List, "Playlist")
+        ->setCurrentRow(4); // one.mp3
     click(editor, "Rem Song");
     save();
     const QByteArray expected = "#EXTM3U\r\n#EXTINF:2,\r\n" + songs[0].toUtf8() +

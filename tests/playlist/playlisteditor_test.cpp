@@ -23,35 +23,34 @@ TEST_F(PlaylistEditorFixture, LayoutAndStartingState) {
     EXPECT_EQ(form->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
 
+    // The buttons as a screen reader names them: by their captions.
     const struct {
-        const char *name;
         QRect geometry;
         QString text;
         bool centred;
     } labels[] = {
-        {"minimiseLabel", {200, 1, 17, 17}, "_", true},
-        {"closeLabel", {216, 1, 17, 17}, "X", true},
-        {"newLabel", {8, 112, 25, 17}, "New", false},
-        {"loadLabel", {40, 112, 25, 17}, "Load", false},
-        {"saveLabel", {80, 112, 25, 17}, "Save", false},
-        {"addSongLabel", {120, 112, 49, 17}, "Add Song", false},
-        {"removeSongLabel", {176, 112, 49, 17}, "Rem Song", false},
+        {{200, 1, 17, 17}, "_", true},           {{216, 1, 17, 17}, "X", true},
+        {{8, 112, 25, 17}, "New", false},        {{40, 112, 25, 17}, "Load", false},
+        {{80, 112, 25, 17}, "Save", false},      {{120, 112, 49, 17}, "Add Song", false},
+        {{176, 112, 49, 17}, "Rem Song", false},
     };
     for (const auto &l : labels) {
-        auto *label = form->findChild<ClickLabel *>(l.name);
-        ASSERT_NE(label, nullptr) << l.name;
-        EXPECT_EQ(label->geometry(), l.geometry) << l.name;
-        EXPECT_EQ(label->text(), l.text) << l.name;
-        EXPECT_EQ(bool(label->alignment() & Qt::AlignHCenter), l.centred) << l.name;
-        EXPECT_EQ(label->font().family(), "Times New Roman") << l.name;
-        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25) << l.name;
+        SCOPED_TRACE(l.text.toStdString());
+        auto *label = findByAccessibleName<ClickLabel>(form.data(), QAccessible::Button, l.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->geometry(), l.geometry);
+        EXPECT_EQ(label->text(), l.text);
+        EXPECT_EQ(bool(label->alignment() & Qt::AlignHCenter), l.centred);
+        EXPECT_EQ(label->font().family(), "Times New Roman");
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25);
     }
-    auto *drag = form->findChild<DragLabel *>();
+    // The title and the frame, which a screen reader is not given, by what they are.
+    auto *drag = qobject_cast<DragLabel *>(form->skinPart(SkinPart::DragLabel));
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->text(), "Playlist Editor");
     EXPECT_EQ(drag->geometry(), QRect(8, 1, 193, 17));
 
-    auto *shape = form->findChild<Shape *>();
+    auto *shape = qobject_cast<Shape *>(form->skinPart(SkinPart::Frame));
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->geometry(), QRect(0, 0, 233, 137));
     EXPECT_EQ(shape->borderColor(), 0x00C00000u);

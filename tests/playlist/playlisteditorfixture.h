@@ -22,9 +22,12 @@ protected:
 
     void TearDown() override { delete form.data(); }
 
-    QListWidget *list() const { return form->findChild<QListWidget *>(); }
+    QListWidget *list() const {
+        return findByAccessibleName<QListWidget>(form.data(), QAccessible::List, "Playlist");
+    }
     void click(const char *label) {
-        ClickLabel *l = controlNamed<ClickLabel>(form.data(), QString::fromUtf8(label));
+        ClickLabel *l = findByAccessibleName<ClickLabel>(form.data(), QAccessible::Button,
+                                                         QString::fromUtf8(label));
         ASSERT_NE(l, nullptr) << label;
         l->click();
     }

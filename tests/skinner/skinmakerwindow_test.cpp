@@ -41,13 +41,13 @@ protected:
     QPushButton *button(int n) {
         static const char *const captions[] = {"BackColor", "ForeColor", "Main Picture", "Compile",
                                                "Save As"};
-        return controlNamed<QPushButton>(&form, captions[n - 1]);
+        return findByAccessibleName<QPushButton>(&form, QAccessible::Button, captions[n - 1]);
     }
     // The four hidden fields: background, foreground, picture, skin text.
     StateField *field(int n) {
         static const char *const names[] = {"Background colour", "Foreground colour",
                                             "Picture name", "Skin text"};
-        return controlNamed<StateField>(&form, names[n - 1]);
+        return findByAccessibleName<StateField>(&form, QAccessible::Client, names[n - 1]);
     }
     QString text(int n) { return field(n)->text(); }
     void setText(int n, const QString &t) { field(n)->setText(t); }
@@ -61,7 +61,9 @@ protected:
     Shape *shape() { return form.findChild<Shape *>(); }
     QColor fill() { return shape()->fillColor(); }
     QColor word() {
-        return controlNamed<QLabel>(&form, "Preview")->palette().color(QPalette::WindowText);
+        return findByAccessibleName<QLabel>(&form, QAccessible::StaticText, "Preview")
+            ->palette()
+            .color(QPalette::WindowText);
     }
     // Colours and picture, then Compile.
     void compile(quint32 back, quint32 fore, const QString &picture) {
@@ -101,8 +103,10 @@ TEST_F(SkinMaker, StartsWithItsDesign) {
     }
     EXPECT_EQ(enabled(), "10000");
     EXPECT_EQ(shape()->geometry(), QRect(112, 56, 83, 17));
-    EXPECT_EQ(controlNamed<QLabel>(&form, "Preview")->text(), "Preview");
-    EXPECT_EQ(controlNamed<QLabel>(&form, "Preview")->geometry(), shape()->geometry());
+    EXPECT_EQ(findByAccessibleName<QLabel>(&form, QAccessible::StaticText, "Preview")->text(),
+              "Preview");
+    EXPECT_EQ(findByAccessibleName<QLabel>(&form, QAccessible::StaticText, "Preview")->geometry(),
+              shape()->geometry());
     EXPECT_EQ((QStringList{text(1), text(2), text(3), text(4)}),
               (QStringList{"Text1", "Text1", "Text1", "Text4"}));
     form.updatePreview();
@@ -156,10 +160,10 @@ TEST_F(SkinMaker, TabReachesTheButtonsInReadingOrderAndReturnOrSpaceRunsThem) {
     QStringList walked;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked << QApplication::focusWidget()->objectName();
+        walked << spokenName(QApplication::focusWidget());
     }
-    EXPECT_EQ(walked, (QStringList{"foreColourButton", "pictureButton", "compileButton",
-                                   "saveButton", "backColourButton"}));
+    EXPECT_EQ(walked,
+              (QStringList{"ForeColor", "Main Picture", "Compile", "Save As", "BackColor"}));
 
     fake.dialog("backColourDialog").answers = {Answer::colour(0x0000FF), Answer::colour(0x00FF00)};
     QTest::keyClick(button(1), Qt::Key_Return);
@@ -411,7 +415,8 @@ TEST_F(SkinMaker, PreviewShowsThePicturesOutline) {
     fake.dialog("foreColourDialog").answers = {Answer::colour(0)};
     form.pickBackColour();
     form.pickForeColour();
-    auto *preview = form.findChild<OutlinePreview *>();
+    auto *preview =
+        findByAccessibleName<OutlinePreview>(&form, QAccessible::Client, "Outline preview");
     ASSERT_TRUE(preview);
     EXPECT_TRUE(preview->isHidden());
     for (const auto &c : cases) {

@@ -26,9 +26,23 @@ class PlayerWindowTagsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void click(const char *name) {
-        QWidget *w = controlNamed<ClickLabel>(&form, QString::fromUtf8(name));
+        QWidget *w =
+            findByAccessibleName<ClickLabel>(&form, QAccessible::Button, QString::fromUtf8(name));
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+    }
+    // The tag window's "Load", "Save" and "X", and its title box, as a screen
+    // reader finds them.
+    static void press(QWidget *tagWindow, const char *label) {
+        QWidget *w = findByAccessibleName<ClickLabel>(tagWindow, QAccessible::Button, label);
+        ASSERT_NE(w, nullptr) << label;
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    static QLineEdit *titleBox(QWidget *tagWindow) {
+        QLineEdit *box =
+            findByAccessibleName<QLineEdit>(tagWindow, QAccessible::EditableText, "Title:");
+        EXPECT_NE(box, nullptr);
+        return box;
     }
     QString file(const QString &name, const QByteArray &bytes) {
         const QString path = dir.filePath(name);
@@ -123,18 +137,18 @@ TEST_F(PlayerWindowTagsTest, Id3TagsFillsTheFieldsAndShowsTheTagWindow) {
     // The tag window loads the player's current file, whatever it is now.
     const QString mp3 = file("song.mp3", TagFiles::tag("Loaded"));
     form.openDialog().setFileName(mp3);
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "Load"), Qt::LeftButton);
-    EXPECT_EQ(controlNamed<QLineEdit>(tagWindow, "Title:")->text(), "Loaded");
+    press(tagWindow.data(), "Load");
+    EXPECT_EQ(titleBox(tagWindow)->text(), "Loaded");
 
     // "X" discards it; the next use makes a fresh one.
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow.data(), "X"), Qt::LeftButton);
+    press(tagWindow.data(), "X");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tagWindow.isNull());
     EXPECT_EQ(form.tagWindow(false), nullptr);
     TagWindow *fresh = form.tagWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible());
-    EXPECT_EQ(controlNamed<QLineEdit>(fresh, "Title:")->text(), "");
+    EXPECT_EQ(titleBox(fresh)->text(), "");
 }
 
 TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
@@ -144,9 +158,9 @@ TEST_F(PlayerWindowTagsTest, SaveChangesTheTitleAndKeepsTheGenre) {
     click("ID3 Tags");
     TagWindow *tagWindow = form.tagWindow(false);
     ASSERT_NE(tagWindow, nullptr);
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
-    controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
-    QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
+    press(tagWindow, "Load");
+    titleBox(tagWindow)->setText("New");
+    press(tagWindow, "Save");
     const QByteArray tag = TagFiles::read(mp3).right(128);
     EXPECT_EQ(tag, TagFiles::tag("New", "A", "B", "2000", "C", 33));
     form.onTagTick();
@@ -166,11 +180,11 @@ TEST_F(PlayerWindowTagsTest, SaveAfterThePlayerMovedOnWritesNothing) {
         TagWindow *tagWindow = form.tagWindow(false);
         ASSERT_NE(tagWindow, nullptr);
         if (load)
-            QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Load"), Qt::LeftButton);
+            press(tagWindow, "Load");
         form.openFile(wav);
-        controlNamed<QLineEdit>(tagWindow, "Title:")->setText("New");
+        titleBox(tagWindow)->setText("New");
         fake.messages().messages().clear();
-        QTest::mouseClick(controlNamed<ClickLabel>(tagWindow, "Save"), Qt::LeftButton);
+        press(tagWindow, "Save");
         EXPECT_EQ(TagFiles::read(wav), wavBefore) << "load " << load;
         EXPECT_EQ(TagFiles::read(mp3), mp3Before) << "load " << load;
         ASSERT_EQ(fake.messages().messages().size(), 1) << "load " << load;

@@ -22,19 +22,21 @@ class TagWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    template <typename W = QWidget> W *child(const char *name) {
-        W *w = form->findChild<W *>(QLatin1String(name));
+    template <typename W = QWidget> W *control(QAccessible::Role role, const char *name) {
+        W *w = findByAccessibleName<W>(form, role, QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
     // A box as a screen reader finds it: named by its caption.
     QLineEdit *box(const char *caption) {
-        QLineEdit *w = controlNamed<QLineEdit>(form, QString::fromUtf8(caption));
+        QLineEdit *w = findByAccessibleName<QLineEdit>(form, QAccessible::EditableText,
+                                                       QString::fromUtf8(caption));
         EXPECT_NE(w, nullptr) << caption;
         return w;
     }
     void click(const char *name) {
-        QWidget *label = controlNamed<ClickLabel>(form, QString::fromUtf8(name));
+        QWidget *label =
+            findByAccessibleName<ClickLabel>(form, QAccessible::Button, QString::fromUtf8(name));
         ASSERT_NE(label, nullptr) << name;
         QTest::mouseClick(label, Qt::LeftButton);
     }
@@ -70,33 +72,40 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
     EXPECT_EQ(form->size(), QSize(233, 137));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    // Each control found by its role and accessible name (a box's is its
+    // caption's text); the frame and the drag handle, which have none, by
+    // what they are.
+    const QAccessible::Role Text = QAccessible::StaticText, Button = QAccessible::Button,
+                            Box = QAccessible::EditableText;
     struct Case {
+        QAccessible::Role role;
         const char *name;
         QRect rect; // pixels
         QString text;
-        bool box = false; // found by its accessible name, its caption's text
+        SkinPart unnamed = SkinPart::Frame;
     };
     const Case cases[] = {
-        {"frame", {0, 0, 233, 137}, {}},
-        {"headingLabel", {8, 0, 185, 17}, QStringLiteral("ID\u00b3 Tags")},
-        {"dragLabel", {0, 0, 201, 17}, ""},
-        {"minimiseLabel", {200, 0, 17, 17}, "_"},
-        {"closeLabel", {216, 0, 17, 17}, "X"},
-        {"titleCaption", {8, 16, 73, 17}, "Title:"},
-        {"Title:", {72, 16, 93, 19}, "", true},
-        {"saveLabel", {172, 16, 25, 17}, "Save"},
-        {"loadLabel", {200, 16, 25, 17}, "Load"},
-        {"artistCaption", {8, 40, 73, 17}, "Artist:"},
-        {"Artist:", {72, 40, 153, 19}, "", true},
-        {"albumCaption", {8, 64, 73, 17}, "Album:"},
-        {"Album:", {72, 64, 153, 19}, "", true},
-        {"yearCaption", {8, 88, 73, 17}, "Year:"},
-        {"Year:", {72, 88, 153, 19}, "", true},
-        {"commentCaption", {8, 112, 73, 17}, "Comments:"},
-        {"Comments:", {72, 112, 153, 19}, "", true},
+        {QAccessible::Client, "", {0, 0, 233, 137}, {}, SkinPart::Frame},
+        {Text, "ID\u00b3 Tags", {8, 0, 185, 17}, QStringLiteral("ID\u00b3 Tags")},
+        {Text, "", {0, 0, 201, 17}, "", SkinPart::DragLabel},
+        {Button, "_", {200, 0, 17, 17}, "_"},
+        {Button, "X", {216, 0, 17, 17}, "X"},
+        {Text, "Title:", {8, 16, 73, 17}, "Title:"},
+        {Box, "Title:", {72, 16, 93, 19}, ""},
+        {Button, "Save", {172, 16, 25, 17}, "Save"},
+        {Button, "Load", {200, 16, 25, 17}, "Load"},
+        {Text, "Artist:", {8, 40, 73, 17}, "Artist:"},
+        {Box, "Artist:", {72, 40, 153, 19}, ""},
+        {Text, "Album:", {8, 64, 73, 17}, "Album:"},
+        {Box, "Album:", {72, 64, 153, 19}, ""},
+        {Text, "Year:", {8, 88, 73, 17}, "Year:"},
+        {Box, "Year:", {72, 88, 153, 19}, ""},
+        {Text, "Comments:", {8, 112, 73, 17}, "Comments:"},
+        {Box, "Comments:", {72, 112, 153, 19}, ""},
     };
     for (const Case &c : cases) {
-        QWidget *w = c.box ? box(c.name) : child(c.name);
+        SCOPED_TRACE(c.name);
+        QWidget *w = *c.name ? control(c.role, c.name) : form->skinPart(c.unnamed);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), c.rect) << c.name;
         if (auto *label = qobject_cast<QLabel *>(w)) {
@@ -110,14 +119,15 @@ TEST_F(TagWindowTest, LaidOutInTwipsWithItsTexts) {
             EXPECT_EQ(box->font().family(), "Times New Roman") << c.name;
         }
     }
-    for (const char *name : {"minimiseLabel", "closeLabel"})
-        EXPECT_TRUE(child<QLabel>(name)->alignment() & Qt::AlignHCenter) << name;
+    for (const char *name : {"_", "X"})
+        EXPECT_TRUE(control<QLabel>(Button, name)->alignment() & Qt::AlignHCenter) << name;
     // "Save" lies on no other control of its row.
-    const QRect save = child("saveLabel")->geometry();
+    const QRect save = control(Button, "Save")->geometry();
     EXPECT_FALSE(save.intersects(box("Title:")->geometry()));
-    EXPECT_FALSE(save.intersects(child("loadLabel")->geometry()));
+    EXPECT_FALSE(save.intersects(control(Button, "Load")->geometry()));
 
-    auto *shape = child<Shape>("frame");
+    auto *shape = qobject_cast<Shape *>(form->skinPart(SkinPart::Frame));
+    ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->borderColor(), 0x00C00000u);
     EXPECT_EQ(shape->fillColor(), 0x00FF8080u);
     EXPECT_TRUE(shape->fillStyleSolid());
