@@ -1,6 +1,6 @@
 """What a screen reader hears of Kovra without looking: each message box
 and dialog comes as an activated alert or dialog named by its title, with
-its text, and takes the focus; the status is told as a notification at each
+its text in labels, and takes the focus; the status is told as a notification at each
 change of state and when asked with T, never at the counter's ticks."""
 import re
 import subprocess
@@ -63,8 +63,8 @@ def close_with(window, button_name):
 
 
 def check_messages(app, heard, found):
-    # What shows the message or dialog, the role, name and description it is
-    # announced with, the role and name of what takes the focus, and the
+    # What shows the message or dialog, the role and name it is announced
+    # with, its text, the role and name of what takes the focus, and the
     # button that closes it.
     cases = [
         ("the About box", lambda: press(found["?"]), "alert", "About & Stuff",
@@ -72,17 +72,19 @@ def check_messages(app, heard, found):
         ("a stream that cannot be reached", lambda: mpris_open("http://127.0.0.1:9/none.mp3"),
          "alert", "Kovra", r'Cannot play "http://127\.0\.0\.1:9/none\.mp3": .+\.',
          ("push button", "OK"), "OK"),
-        ("the skin dialog", lambda: press(found["Skin"]), "dialog", "Open", r".*",
+        ("the skin dialog", lambda: press(found["Skin"]), "dialog", "Open", r"File name:",
          ("text", "File name:"), "Cancel"),
     ]
-    for what, show, role, name, description, focus, close in cases:
+    for what, show, role, name, text, focus, close in cases:
         heard.clear()
         show()
         _, _, _, _, window = heard.wait(
             what + " activated",
             lambda e: e[0] == "window:activate" and e[1] == role and e[2] == name)
-        if not re.fullmatch(description, window.description, re.S):
-            fail("%s says %r" % (what, window.description))
+        # A screen reader reads out an alert's labels after its name.
+        said = [a.name for a in walk(window) if a.getRole() == pyatspi.ROLE_LABEL]
+        if not any(re.fullmatch(text, line, re.S) for line in said):
+            fail("%s says %r" % (what, said))
         heard.wait(what + " taking the focus",
                    lambda e: e[0] == "object:state-changed:focused" and e[1:3] == focus)
         close_with(window, close)
