@@ -54,6 +54,25 @@ def mpris_open(uri):
                    stdout=subprocess.DEVNULL)
 
 
+def kovra_window():
+    found = subprocess.run(["xdotool", "search", "--name", "^Kovra"], capture_output=True,
+                           text=True).stdout.split()
+    if not found:
+        fail("no Kovra window on the X screen")
+    return found[0]
+
+
+def menu_open_location(heard):
+    # The window's menu, walked with the keyboard to its second entry.
+    window = kovra_window()
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    subprocess.run(["xdotool", "mousemove", "--window", window, "60", "100", "click", "3"],
+                   check=True)
+    heard.wait("the menu", lambda e: e[0] == "object:state-changed:showing" and
+               e[1] == "popup menu")
+    subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+
+
 def close_with(window, button_name):
     for a in walk(window):
         if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == button_name:
@@ -72,6 +91,9 @@ def check_messages(app, heard, found):
         ("a stream that cannot be reached", lambda: mpris_open("http://127.0.0.1:9/none.mp3"),
          "alert", "Kovra", r'Cannot play "http://127\.0\.0\.1:9/none\.mp3": .+\.',
          ("push button", "OK"), "OK"),
+        ("the Open Location dialog", lambda: menu_open_location(heard), "dialog", "Open Location",
+         r"Stream address \(http or https\):",
+         ("combo box", "Stream address (http or https):"), "Cancel"),
         ("the skin dialog", lambda: press(found["Skin"]), "dialog", "Open", r"File name:",
          ("text", "File name:"), "Cancel"),
     ]
@@ -115,9 +137,7 @@ def check_status(app, heard, found, song_uri):
     press(found["Pause"])
     told(heard, "Paused", 5)
     # Asked, it says the status again, and where the song is.
-    window = subprocess.run(["xdotool", "search", "--name", "^Kovra"], capture_output=True,
-                            text=True).stdout.split()
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+    subprocess.run(["xdotool", "windowfocus", "--sync", kovra_window()], check=False)
     pump(0.5)
     heard.clear()
     subprocess.run(["xdotool", "key", "t"], check=True)
