@@ -56,15 +56,21 @@ QString NowPlaying::clock(double seconds) {
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
+QString NowPlaying::name(const Song &song) {
+    if (song.file.isEmpty())
+        return {};
+    if (song.title.isEmpty())
+        return LocalName::display(LocalName::fileName(song.file));
+    if (song.artist.isEmpty())
+        return song.title;
+    return song.artist + QStringLiteral(" \u2013 ") + song.title;
+}
+
 QString NowPlaying::toolTip(const Song &song, std::optional<double> position,
                             std::optional<double> length) {
     if (song.file.isEmpty())
         return {};
-    QString name =
-        song.title.isEmpty() ? LocalName::display(LocalName::fileName(song.file)) : song.title;
-    if (!song.title.isEmpty() && !song.artist.isEmpty())
-        name = song.artist + QStringLiteral(" \u2013 ") + song.title;
-    QStringList lines{name};
+    QStringList lines{name(song)};
     if (!song.album.isEmpty())
         lines << song.album;
     lines << clock(position.value_or(0)) + QStringLiteral(" / ") + clock(length.value_or(0));

@@ -40,8 +40,10 @@ public:
 
     Song song(const OpenFile &open, const QString &entry) const;
 
-    // "Artist – Title" (or the title, or the file name), the album on a line
-    // of its own when there is one, then "m:ss / m:ss"; empty with no song.
+    // "Artist – Title", or the title, or the file name; empty with no song.
+    static QString name(const Song &song);
+    // The name, the album on a line of its own when there is one, then
+    // "m:ss / m:ss"; empty with no song.
     static QString toolTip(const Song &song, std::optional<double> position,
                            std::optional<double> length);
     // The lines as a tooltip shows them, the text taken literally (a title

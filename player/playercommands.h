@@ -39,6 +39,7 @@ enum class PlayerCommand {
     SeekBack,
     SeekForward,
     SeekStart,
+    TellStatus,
 };
 
 // The player window's commands, one entry each: its text, its key, whether

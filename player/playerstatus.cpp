@@ -2,6 +2,7 @@
 
 #include "knobseek.h"
 #include "line.h"
+#include "notificationaccessible.h"
 #include "playbackmonitor.h"
 #include "playerface.h"
 #include "playerwindow.h"
@@ -81,6 +82,13 @@ void PlayerStatus::statusTick() {
     // song it names as the window's description.
     if (m_window.accessibleDescription() != status->caption)
         m_window.setAccessibleDescription(status->caption);
+    // Said at a change of state or of the song's name (its tags read),
+    // never at a tick of the counter.
+    const QString name = NowPlaying::name(song.song());
+    if (changed || name != m_toldSong) {
+        m_toldSong = name;
+        NotificationAccessible::announce(m_face.statusLabel);
+    }
 }
 
 } // namespace kovra

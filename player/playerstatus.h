@@ -31,6 +31,8 @@ private:
     const PlayerFace &m_face;
     const KnobSeek &m_knobSeek;
     float m_knobLeft = 98;
+    // The song's name as a screen reader was last told it.
+    QString m_toldSong;
 };
 
 } // namespace kovra

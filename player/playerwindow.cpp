@@ -4,6 +4,8 @@
 #include "clicklabel.h"
 #include "knobseek.h"
 #include "line.h"
+#include "notificationaccessible.h"
+#include "nowplaying.h"
 #include "openlocationdialog.h"
 #include "picturebox.h"
 #include "playerstatus.h"
@@ -13,6 +15,7 @@
 #include "shownchildrenaccessible.h"
 #include "slideraccessible.h"
 #include "soundsettings.h"
+#include "spokenvalues.h"
 #include "streamaddress.h"
 #include "version.h"
 #include "windowshape.h"
@@ -121,6 +124,14 @@ void PlayerWindow::connectParts() {
     // when it is moved, not forty times a second.
     connect(this, &PlayerWindow::seeked, this,
             [this] { SliderAccessible::changed(m_face.positionKnob); });
+    // The status text is what the player is doing: a screen reader is told
+    // of it, with the song and where it is, at its changes and on request.
+    NotificationAccessible::describe(m_face.statusLabel, [this] {
+        const QString song = NowPlaying::name(m_song.song());
+        const QString where =
+            SpokenValues::position(m_mediaPlayer->position(), m_mediaPlayer->duration());
+        return song.isEmpty() ? where : song + QStringLiteral(", ") + where;
+    });
 }
 
 void PlayerWindow::startTimers() {
@@ -298,6 +309,10 @@ void PlayerWindow::minimise() {
 
 void PlayerWindow::showAbout() {
     m_bindings.messageBox().show(kAboutText, kAboutTitle);
+}
+
+void PlayerWindow::tellStatus() {
+    NotificationAccessible::announce(m_face.statusLabel);
 }
 
 void PlayerWindow::quit() {

@@ -126,6 +126,8 @@ public slots:
     void toggleLoop();
     void minimise();
     void showAbout();
+    // Has a listening screen reader say the status and where the song is.
+    void tellStatus();
     void quit();
     void showTags();           // "ID3 Tags"
     void showPlaylistEditor(); // modeless; a shown one stays as it is

@@ -98,6 +98,9 @@ void addKeysOnly(PlayerWindow *w, PlayerCommands &c) {
     add(c, C::SeekBack, "", Qt::SHIFT | Qt::Key_Left, back).keyRepeats = true;
     add(c, C::SeekForward, "", Qt::SHIFT | Qt::Key_Right, forward).keyRepeats = true;
     add(c, C::SeekStart, "", Qt::Key_Home, [w] { w->seekTo(0); });
+    // A screen reader hears the status at its changes only: T has it said
+    // again, with where the song is.
+    add(c, C::TellStatus, "", Qt::Key_T, [w] { w->tellStatus(); });
 }
 
 } // namespace

@@ -62,9 +62,9 @@ def press(accessible):
     fail(accessible.name + " has no Press action")
 
 
-def label_named(app, name):
+def label_named(app, name, role=pyatspi.ROLE_LABEL):
     for a in walk(app):
-        if a.getRole() == pyatspi.ROLE_LABEL and a.name == name:
+        if a.getRole() == role and a.name == name:
             return a
     return None
 
@@ -141,7 +141,8 @@ def check_nothing_hidden(app):
     for a in walk(app):
         state = a.getState()
         if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LABEL,
-                           pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_SLIDER) and \
+                           pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_SLIDER,
+                           pyatspi.ROLE_NOTIFICATION) and \
                 not state.contains(pyatspi.STATE_SHOWING):
             fail("hidden %s %r in the tree" % (a.getRoleName(), a.name))
 
@@ -150,7 +151,9 @@ def main():
     song_uri = sys.argv[1]
     app = wait_for("kovra on the accessibility bus", kovra_app)
     found = wait_for("the label buttons", lambda: buttons(app) if LABEL_BUTTONS <= set(buttons(app)) else None)
-    status = wait_for("the status text", lambda: label_named(app, "Status"))
+    # The status text is a notification, told at its changes.
+    status = wait_for("the status text",
+                      lambda: label_named(app, "Status", pyatspi.ROLE_NOTIFICATION))
     counter = wait_for("the counter", lambda: label_named(app, "0 / 0"))
 
     check_nothing_hidden(app)

@@ -124,6 +124,7 @@ TEST_F(WindowKeys, EachKeyRunsItsCommand) {
         {Qt::Key_Left, Qt::ShiftModifier, PlayState::Playing, C::SeekBack},
         {Qt::Key_Right, Qt::ShiftModifier, PlayState::Playing, C::SeekForward},
         {Qt::Key_Home, Qt::NoModifier, PlayState::Playing, C::SeekStart},
+        {Qt::Key_T, Qt::NoModifier, PlayState::Stopped, C::TellStatus},
         {Qt::Key_N, Qt::NoModifier, PlayState::Playing, C::Next},
         {Qt::Key_P, Qt::NoModifier, PlayState::Playing, C::Previous},
     };
