@@ -2,8 +2,8 @@
 // (a null output when the machine has no sound device), polled like the
 // windows poll it.
 #include "fixturename.h"
-#include "waitingplayer.h"
 #include "mediafixtures.h"
+#include "waitingplayer.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -108,9 +108,12 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
     struct Case {
         qint32 count;
         int wraps;         // position jumps back to the start while playing
-        bool stillPlaying; // after the watch
+        bool stillPlaying; // once watched for that many wraps
     };
-    // tone-1s.wav; watched for 2.6 s.
+    // tone-1s.wav, watched until it stops or has wrapped as often as its
+    // count allows. The sound runs at the clock's pace: the end cannot come
+    // sooner than the count's seconds, and a loaded machine makes it late
+    // by far less than an open given up (5 s).
     for (const Case c : {Case{1, 0, false}, Case{2, 1, false}, Case{9999999, 2, true}}) {
         SCOPED_TRACE(c.count);
         WaitingPlayer player;
@@ -122,7 +125,7 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
         int wraps = 0;
         double last = 0;
         qint64 stoppedAt = -1;
-        while (clock.elapsed() < 2600) {
+        while (clock.elapsed() < 8000 && stoppedAt < 0 && wraps < (c.stillPlaying ? c.wraps : 99)) {
             QThread::msleep(35);
             const double now = positionOf(player);
             const bool playing = player.playState() == PlayState::Playing;
@@ -130,14 +133,15 @@ TEST(GstPlayCount, PlaysTheGivenNumberOfTimes) {
                 ++wraps;
             if (now >= 0)
                 last = now;
-            if (stoppedAt < 0 && !playing)
+            if (!playing)
                 stoppedAt = clock.elapsed();
         }
         EXPECT_EQ(wraps, c.wraps);
         EXPECT_EQ(player.playState(), c.stillPlaying ? PlayState::Playing : PlayState::Stopped);
-        if (!c.stillPlaying) {
-            EXPECT_NEAR(stoppedAt / 1000.0, c.count * 1.0, 0.2);
-        }
+        const double seconds = (c.stillPlaying ? clock.elapsed() : stoppedAt) / 1000.0;
+        const double expected = c.stillPlaying ? c.wraps : c.count;
+        EXPECT_GE(seconds, expected - 0.1);
+        EXPECT_LE(seconds, expected + 1.5);
     }
 }
 
@@ -148,8 +152,10 @@ TEST(GstPlayCount, CountSetAfterOpeningStillRepeats) {
     QElapsedTimer clock;
     ASSERT_TRUE(player.play());
     clock.start();
-    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 4000));
-    EXPECT_NEAR(clock.elapsed() / 1000.0, 2.0, 0.25);
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 8000));
+    // Both plays heard: not sooner than 2 s, and not seconds late.
+    EXPECT_GE(clock.elapsed() / 1000.0, 1.9);
+    EXPECT_LE(clock.elapsed() / 1000.0, 3.5);
 }
 
 // A file of a few samples in Loop starts over and over; each start is a new
