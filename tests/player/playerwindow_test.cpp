@@ -145,7 +145,7 @@ TEST_F(PlayerWindowTest, LabelsSitAtTheirPlacesAndTheirCaptionsFit) {
         {Text, "0 / 0", {104, 151, 113, 17}, C},
         {Button, "Skin", {176, 168, 49, 17}, R},
         {Button, "Playlist Editor", {96, 176, 73, 17}, R},
-        {Text, "Status", {176, 184, 49, 17}, R},
+        {QAccessible::Notification, "Status", {176, 184, 49, 17}, R},
     };
     QWidget *face = this->face();
     for (const Place &p : places) {
