@@ -18,26 +18,41 @@
 
 namespace {
 
+// Pulls an appsink's next sample and hands `take` its stereo F32 frames.
+template <class Take> GstFlowReturn takeFrames(GstElement *sink, Take take) {
+    GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+    if (!sample)
+        return GST_FLOW_EOS;
+    GstMapInfo map;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        take(reinterpret_cast<const float *>(map.data), map.size / sizeof(float) / 2);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+// A 1 kHz sine at -24 dBFS, long enough to change the sound while it plays.
+bool writeSine(benchmark::State &state, const QString &file, const char *seconds) {
+    if (QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth",
+                                  seconds, "sine", "1000", "gain", "-24"}) == 0)
+        return true;
+    state.SkipWithError("sox failed");
+    return false;
+}
+
 struct Output {
     std::mutex mutex;
     std::vector<float> left; // first channel, in the order rendered
 
     static GstFlowReturn onSample(GstElement *sink, gpointer data) {
         auto *self = static_cast<Output *>(data);
-        GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-        if (!sample)
-            return GST_FLOW_EOS;
-        GstMapInfo map;
-        GstBuffer *buffer = gst_sample_get_buffer(sample);
-        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const auto *values = reinterpret_cast<const float *>(map.data);
+        return takeFrames(sink, [self](const float *values, gsize frames) {
             std::lock_guard lock(self->mutex);
-            for (gsize i = 0; i < map.size / sizeof(float); i += 2)
-                self->left.push_back(values[i]);
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
+            for (gsize i = 0; i < frames; ++i)
+                self->left.push_back(values[2 * i]);
+        });
     }
 };
 
@@ -50,11 +65,8 @@ AudioFilterSettings preAmp(double db) {
 
 void BM_EqualizerChangeHeard(benchmark::State &state) {
     const QString file = "/tmp/kovra-bench-sine-1k.wav";
-    if (QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth",
-                                  "3", "sine", "1000", "gain", "-24"}) != 0) {
-        state.SkipWithError("sox failed");
+    if (!writeSine(state, file, "3"))
         return;
-    }
     double total = 0;
     for (auto _ : state) {
         Output output;
@@ -100,35 +112,22 @@ struct Monitor {
 
     static GstFlowReturn onSample(GstElement *sink, gpointer data) {
         auto *self = static_cast<Monitor *>(data);
-        GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-        if (!sample)
-            return GST_FLOW_EOS;
-        const qint64 now = g_get_monotonic_time();
-        GstMapInfo map;
-        GstBuffer *buffer = gst_sample_get_buffer(sample);
-        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const auto *values = reinterpret_cast<const float *>(map.data);
-            const gsize frames = map.size / sizeof(float) / 2;
+        return takeFrames(sink, [self](const float *values, gsize frames) {
+            const qint64 now = g_get_monotonic_time();
             std::lock_guard lock(self->mutex);
             for (gsize i = 0; i < frames && self->armedAtUs && !self->louderAtUs; ++i) {
                 const qint64 at = now - qint64((frames - i) * 1000000 / 44100);
                 if (at > self->armedAtUs && std::fabs(values[2 * i]) > 0.03f)
                     self->louderAtUs = at;
             }
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
+        });
     }
 };
 
 void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
     const QString file = "/tmp/kovra-bench-sine-1k-long.wav";
-    if (QProcess::execute("sox", {"-q", "-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth",
-                                  "6", "sine", "1000", "gain", "-24"}) != 0) {
-        state.SkipWithError("sox failed");
+    if (!writeSine(state, file, "6"))
         return;
-    }
     GstElement *recorder = gst_parse_launch(
         "pulsesrc device=@DEFAULT_MONITOR@ buffer-time=20000 latency-time=10000 ! "
         "audio/x-raw,format=F32LE,rate=44100,channels=2 ! appsink name=out sync=false "
