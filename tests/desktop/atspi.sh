@@ -19,5 +19,5 @@ fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 start "$1"
 wait_until "$startup" listed || fail "kovra is not in the MPRIS list: $(cat "$work/kovra.log")"
-timeout 120 /usr/bin/python3 "$(dirname "$0")/$2" "file://$song" "$work" "$(dirname "$1")" ||
+timeout 120 /usr/bin/python3 "$(dirname "$0")/$2" "file://$song" "$work" "$(cd "$(dirname "$1")" && pwd)" ||
     fail "$2; kovra said: $(cat "$work/kovra.log")"

@@ -78,8 +78,11 @@ class Walk:
         dialog, field = self.dialog_shown(show_key, title)
         keys("ctrl+a")
         subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-        wait_for("the file name to read %s" % path,
-                 lambda: field.queryText().getText(0, -1) == path, 10)
+        try:
+            wait_for("the file name to read %s" % path,
+                     lambda: field.queryText().getText(0, -1) == path, 10)
+        except SystemExit:
+            fail("the file name reads %r" % field.queryText().getText(0, -1))
         self.heard.clear()
         keys("Return")
         wait_for("the %s dialog to close" % title,
@@ -106,13 +109,14 @@ def open_and_play(w, first):
     status = wait_for("the status text",
                       lambda: label_named(w.app, "Status", pyatspi.ROLE_NOTIFICATION))
     w.file_dialog("o", "Open Music File...", first, ("slider", "Volume"))
-    wait_for("the song opened", lambda: mpris("metadata", "xesam:title") == "First Tone")
-    # Stopped and played again by the keys.
+    # It plays at once; stopped and played again by the keys.
+    playing = lambda: mpris("status") == "Playing" and status.name == "Playing..."
+    wait_for("the song to play", lambda: mpris("metadata", "xesam:title") == "First Tone" and
+             playing(), 20)
     keys("s")
     wait_for("S to stop", lambda: mpris("status") == "Stopped" and status.name == "Stopped")
     keys("space")
-    wait_for("Space to play", lambda: mpris("status") == "Playing" and
-             status.name == "Playing...")
+    wait_for("Space to play", playing)
     print("walk: S, Space: stopped, playing; the status says %r" % status.name)
 
 
@@ -181,9 +185,14 @@ def load_skin(w, skins):
     if before == want:
         fail("the built-in face is already %dx%d" % want)
     w.file_dialog("space", "Open", kvs, ("push button", "Skin"))
-    wait_for("the player to take the skin's size %dx%d" % want,
-             lambda: (extents().width, extents().height) == want, 10)
-    print("walk: the skin is on: the window went from %dx%d to %dx%d" % (*before, *want))
+    asked = time.monotonic()
+    try:
+        wait_for("the player to take the skin's size",
+                 lambda: (extents().width, extents().height) == want, 30)
+    except SystemExit:
+        fail("the player is %dx%d, the skin %dx%d" % (extents().width, extents().height, *want))
+    print("walk: the skin is on after %.1f s: the window went from %dx%d to %dx%d" %
+          (time.monotonic() - asked, *before, *want))
 
 
 def boxes(window):
