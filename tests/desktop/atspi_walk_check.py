@@ -17,7 +17,7 @@ import pyatspi
 from mutagen.easyid3 import EasyID3
 
 from atspi_announce_check import Heard
-from atspi_check import fail, focused, kovra_app, label_named, slider, wait_for, walk
+from atspi_check import fail, focused, kovra_app, label_named, wait_for, walk
 
 MINUS = "\u2212"
 
@@ -124,15 +124,16 @@ def seek(w):
     knob = w.key("Tab", "slider", "Position", "to the position")
     value = knob.queryValue()
     wait_for("the song's length on the knob", lambda: value.maximumValue == 90, 10)
+    if value.minimumIncrement != 5:
+        fail("the knob's step is %s s" % value.minimumIncrement)
     before, asked = value.currentValue, time.monotonic()
     keys("Right")
-    # It moves by its step, 5 s, and plays on from there.
-    wait_for("Right to move the knob by its step",
-             lambda: value.currentValue >= before + value.minimumIncrement, 10)
-    moved = value.currentValue - before
-    if value.minimumIncrement != 5 or moved > 5 + time.monotonic() - asked + 1:
-        fail("the knob moved from %s by %s, its step %s" % (before, moved,
-                                                              value.minimumIncrement))
+    # It moves by its step, 5 s, beyond where playing on takes it (the knob
+    # may lag behind the song by a tick).
+    ahead = lambda: value.currentValue - before - (time.monotonic() - asked)
+    wait_for("Right to move the knob by its step", lambda: ahead() >= 3.5, 10)
+    if ahead() > 6.5:
+        fail("the knob went from %.1f to %.1f" % (before, value.currentValue))
     said = knob.description
     if not re.fullmatch(r"0:\d\d of 1:30", said):
         fail("the knob says %r" % said)
