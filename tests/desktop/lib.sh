@@ -62,11 +62,12 @@ make_song() {
 
 # start_window_manager: a window manager on DISPLAY, as on a user's desktop:
 # it gives the keyboard to each new window, and back to the window under
-# one that closes. Returns once it manages the screen.
+# one that closes. Returns once it has run its start-up command: a window
+# mapped before it is set up is managed, but never given the keyboard.
 start_window_manager() {
-    start openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml
-    wait_until 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        fail "no window manager: $(cat "$work/openbox.log")"
+    start openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+        --startup "touch $work/wm-ready"
+    wait_until 30 test -e "$work/wm-ready" || fail "no window manager: $(cat "$work/openbox.log")"
 }
 
 # start_sound_server: a private PulseAudio whose only output, and the

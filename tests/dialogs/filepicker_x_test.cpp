@@ -151,35 +151,42 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+        // Ready once it runs its start-up command: it manages windows only
+        // after its set-up, and one that maps earlier never gets the focus.
+        const QString ready = m_dir.filePath("wm-ready");
         m_windowManager.start("openbox",
-                              {"--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+                              {"--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml",
+                               "--startup", "touch " + ready});
         ASSERT_TRUE(m_windowManager.waitForStarted()) << "no openbox";
         QElapsedTimer started;
         started.start();
-        while (!run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
-            ASSERT_LT(started.elapsed(), 20000) << "openbox does not manage the screen";
+        while (!QFile::exists(ready)) {
+            ASSERT_LT(started.elapsed(), 30000) << "openbox does not start";
             waitMs(100);
         }
         m_main.setWindowTitle("Main");
         m_main.setGeometry(100, 100, 300, 200);
         m_main.show();
+        // The window manager gives the new window the keyboard; then the
+        // tool window asks for it.
+        ASSERT_TRUE(activeWithin(&m_main, 20000));
         m_tool = new QWidget(&m_main, Qt::Tool);
         m_tool->setWindowTitle("Tool");
         m_tool->setGeometry(500, 100, 200, 150);
         m_tool->show();
         m_tool->activateWindow();
-        ASSERT_TRUE(toolActive());
+        ASSERT_TRUE(activeWithin(m_tool, 20000));
     }
     void TearDown() override {
         m_windowManager.terminate();
         m_windowManager.waitForFinished(5000);
     }
-    bool toolActive() {
+    static bool activeWithin(QWidget *window, int ms) {
         QElapsedTimer waited;
         waited.start();
-        while (QApplication::activeWindow() != m_tool && waited.elapsed() < 5000)
+        while (QApplication::activeWindow() != window && waited.elapsed() < ms)
             waitMs(20);
-        return QApplication::activeWindow() == m_tool;
+        return QApplication::activeWindow() == window;
     }
 
     QProcess m_windowManager;
@@ -212,12 +219,12 @@ TEST_F(PickerUnderWindowManager, TheWindowThatAskedHasTheKeyboardBack) {
             xdotool({"key", "Return"});
         });
         EXPECT_EQ(open.ShowOpen(), !answer.isEmpty());
-        EXPECT_TRUE(toolActive()) << "after " << (answer.isEmpty() ? "Escape" : "a typed name")
-                                  << " the active window is "
-                                  << (QApplication::activeWindow()
-                                          ? QApplication::activeWindow()->windowTitle()
-                                          : QStringLiteral("none"))
-                                         .toStdString();
+        EXPECT_TRUE(activeWithin(m_tool, 10000))
+            << "after " << (answer.isEmpty() ? "Escape" : "a typed name")
+            << " the active window is "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                             : QStringLiteral("none"))
+                   .toStdString();
     }
 }
 
