@@ -16,6 +16,15 @@ quint64 x11Window(QWidget *parent) {
     return quint64(parent->window()->winId());
 }
 
+// Once another program's dialog is answered the calling window takes the
+// keyboard back, with the focus where it was: a window manager hands it to
+// whichever window it likes (the player, when a side window asked), and the
+// user would go on typing into another window than the one they were in.
+void takeKeyboardBack(QWidget *parent) {
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+}
+
 } // namespace
 
 DesktopCommonDialog::DesktopCommonDialog(QWidget *parent, QDBusConnection bus,
@@ -28,12 +37,16 @@ std::optional<FileChoice> DesktopCommonDialog::pickFile(const FileRequest &reque
         const QString handle = window ? QStringLiteral("x11:%1").arg(window, 0, 16) : QString();
         PortalFileChooser portal(m_bus);
         const FileOutcome outcome = portal.run(request, handle);
-        if (outcome.answered)
+        if (outcome.answered) {
+            takeKeyboardBack(parentWidget());
             return outcome.choice;
+        }
     }
     const FileOutcome outcome = PickerProcess(m_pickerProgram).run(request, window);
-    if (outcome.answered)
+    if (outcome.answered) {
+        takeKeyboardBack(parentWidget());
         return outcome.choice;
+    }
     return pick(parentWidget(), request);
 }
 

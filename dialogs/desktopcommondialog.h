@@ -8,7 +8,8 @@
 // desktop portal's file chooser where the session bus has one, otherwise
 // through the picker process, and in this process only when neither answers.
 // The colour dialog stays Qt's, in the process. The calling window stays
-// modal while another process shows the dialog.
+// modal while another process shows the dialog, and has the keyboard back
+// once it is answered.
 class DesktopCommonDialog : public QtCommonDialog {
 public:
     DesktopCommonDialog(QWidget *parent, QDBusConnection bus, QString pickerProgram);

@@ -9,6 +9,17 @@
 
 namespace kovra {
 
+namespace {
+// A window the user asked for comes to the front and takes the keyboard: a
+// tool window is not activated by being shown, and without this the keys
+// would stay with the player.
+void bringForward(QWidget *window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
 TagWindow *SideWindows::tagWindow(bool create) {
     if (!m_tagWindow && create)
         m_tagWindow = new TagWindow([this] { return m_player.currentFile(); },
@@ -27,13 +38,13 @@ PlaylistEditor *SideWindows::playlistEditor(bool create) {
 
 void SideWindows::showTagWindow() {
     BesidePlacement::placeOnce(tagWindow(true), &m_player, 0);
-    m_tagWindow->show();
+    bringForward(m_tagWindow);
 }
 
 void SideWindows::showPlaylistEditor() {
     PlaylistEditor *editor = playlistEditor(true);
     BesidePlacement::placeOnce(editor, &m_player, editor->height());
-    editor->show();
+    bringForward(editor);
 }
 
 // The tag window holds the skin's colours once a skin has restyled it.
@@ -53,9 +64,7 @@ EqualizerWindow *SideWindows::showEqualizer() {
                          [this] { colourEqualizer(); });
     }
     colourEqualizer();
-    m_equalizer->show();
-    m_equalizer->raise();
-    m_equalizer->activateWindow();
+    bringForward(m_equalizer);
     return m_equalizer;
 }
 

@@ -20,8 +20,9 @@ public:
     // The window, made when there is none and `create` is set.
     TagWindow *tagWindow(bool create);
     PlaylistEditor *playlistEditor(bool create);
-    // Shown, modeless (a shown one stays as it is): the tag window at the
-    // player's top, the editor below where the tag window goes.
+    // Shown, modeless, in front and with the keyboard (a shown one stays
+    // where it is): the tag window at the player's top, the editor below
+    // where the tag window goes.
     void showTagWindow();
     void showPlaylistEditor();
     // The "Equalizer" window, shown (made first when there is none) in the

@@ -46,6 +46,25 @@ class Heard:
         pump(0.2)
         self.events.clear()
 
+    def wait_focus(self, what, role, name, seconds=15):
+        """Waits until the object a screen reader was last told of taking the
+        focus is `role` `name`, and has it still; returns it."""
+        deadline = time.time() + seconds
+        last = None
+        while time.time() < deadline:
+            focus = [e for e in self.events if e[0] == "object:state-changed:focused"]
+            if focus:
+                last = focus[-1]
+                try:
+                    if last[1:3] == (role, name) and \
+                            last[4].getState().contains(pyatspi.STATE_FOCUSED):
+                        return last[4]
+                except Exception:  # gone while it was read
+                    pass
+            pump(0.02)
+        fail("%s: the focus is on %s, not the %s %r" %
+             (what, last[1:3] if last else "nothing told", role, name))
+
 
 def mpris_open(uri):
     subprocess.run(["dbus-send", "--session", "--print-reply",

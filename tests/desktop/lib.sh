@@ -52,11 +52,22 @@ gone() {
     [ -z "$state" ] || [ "${state#Z}" != "$state" ]
 }
 
-# A 20-second MP3 with an ID3v1 tag: long enough to pause, play and stop.
+# make_song PATH [TITLE SECONDS]: an MP3 with an ID3v1 tag, by default a
+# 20-second "Desk Tone": long enough to pause, play and stop.
 make_song() {
-    sox -q -n -r 44100 -c 2 "$work/tone.wav" synth 20 sine 440 vol 0.3
-    lame --quiet -b 128 --id3v1-only --tt "Desk Tone" --ta "Kovra Band" --tl "Tests" \
+    sox -q -n -r 44100 -c 2 "$work/tone.wav" synth "${3:-20}" sine 440 vol 0.3
+    lame --quiet -b 128 --id3v1-only --tt "${2:-Desk Tone}" --ta "Kovra Band" --tl "Tests" \
         --ty 2024 "$work/tone.wav" "$1"
+}
+
+# start_window_manager: a window manager on DISPLAY, as on a user's desktop:
+# it gives the keyboard to each new window, and back to the window under
+# one that closes. Returns once it has run its start-up command: a window
+# mapped before it is set up is managed, but never given the keyboard.
+start_window_manager() {
+    start openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+        --startup "touch $work/wm-ready"
+    wait_until 30 test -e "$work/wm-ready" || fail "no window manager: $(cat "$work/openbox.log")"
 }
 
 # start_sound_server: a private PulseAudio whose only output, and the

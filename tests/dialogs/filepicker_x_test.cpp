@@ -1,11 +1,13 @@
 // The picker process on a real X server: its dialog stands over the calling
-// window, what the user types comes back, a cancel is a cancel, and the
-// calling window takes no input while the dialog is open.
+// window, what the user types comes back, a cancel is a cancel, the calling
+// window takes no input while the dialog is open, and it has the keyboard
+// back once the dialog is answered.
 #include "desktopcommondialog.h"
 #include "qtprint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,6 +139,92 @@ TEST_F(PickerOnX, EscapeCancelsAndKeepsTheName) {
         EXPECT_EQ(open.ShowOpen(), !cancelError);
         EXPECT_TRUE(open.lastShowCancelled());
         EXPECT_EQ(open.FileName(), m_dir.filePath("kept.mp3"));
+    }
+}
+
+// On a desktop with a window manager, the window that asked is a tool window
+// over a main one, as the playlist editor stands over the player: once the
+// dialog is gone, the window manager hands the keyboard to a window of its
+// choosing.
+class PickerUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+        // Ready once it runs its start-up command: it manages windows only
+        // after its set-up, and one that maps earlier never gets the focus.
+        const QString ready = m_dir.filePath("wm-ready");
+        m_windowManager.start("openbox",
+                              {"--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml",
+                               "--startup", "touch " + ready});
+        ASSERT_TRUE(m_windowManager.waitForStarted()) << "no openbox";
+        QElapsedTimer started;
+        started.start();
+        while (!QFile::exists(ready)) {
+            ASSERT_LT(started.elapsed(), 30000) << "openbox does not start";
+            waitMs(100);
+        }
+        m_main.setWindowTitle("Main");
+        m_main.setGeometry(100, 100, 300, 200);
+        m_main.show();
+        // The window manager gives the new window the keyboard; then the
+        // tool window asks for it.
+        ASSERT_TRUE(activeWithin(&m_main, 20000));
+        m_tool = new QWidget(&m_main, Qt::Tool);
+        m_tool->setWindowTitle("Tool");
+        m_tool->setGeometry(500, 100, 200, 150);
+        m_tool->show();
+        m_tool->activateWindow();
+        ASSERT_TRUE(activeWithin(m_tool, 20000));
+    }
+    void TearDown() override {
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(5000);
+    }
+    static bool activeWithin(QWidget *window, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (QApplication::activeWindow() != window && waited.elapsed() < ms)
+            waitMs(20);
+        return QApplication::activeWindow() == window;
+    }
+
+    QProcess m_windowManager;
+    QWidget m_main;
+    QWidget *m_tool = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PickerUnderWindowManager, TheWindowThatAskedHasTheKeyboardBack) {
+    DesktopCommonDialog open(m_tool, QDBusConnection(QStringLiteral("none")), Picker);
+    open.setDialogTitle("Pick Me");
+    open.setFilter("Mpeg 3 Files|*.mp3|");
+    open.setCancelError(true);
+    const QString typed = m_dir.filePath("typed.mp3");
+    QFile song(typed);
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    // Cancelled, then answered with a typed name.
+    for (const QString &answer : {QString(), typed}) {
+        open.setFileName(QString());
+        whenMapped("Pick Me", [&answer](const QString &id) {
+            xdotool({"windowfocus", "--sync", id});
+            run("sleep", {"0.5"}); // the dialog takes the focus
+            if (answer.isEmpty()) {
+                xdotool({"key", "Escape"});
+                return;
+            }
+            xdotool({"type", "--delay", "5", answer});
+            run("sleep", {"0.3"});
+            xdotool({"key", "Return"});
+        });
+        EXPECT_EQ(open.ShowOpen(), !answer.isEmpty());
+        EXPECT_TRUE(activeWithin(m_tool, 10000))
+            << "after " << (answer.isEmpty() ? "Escape" : "a typed name")
+            << " the active window is "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                             : QStringLiteral("none"))
+                   .toStdString();
     }
 }
 

@@ -92,6 +92,49 @@ TEST_F(KeyboardTest, SpaceAndReturnRunTheFocusedLabelAndEscapeGoesBackToTheVolum
     EXPECT_EQ(QApplication::focusWidget(), control(QAccessible::Slider, "Volume"));
 }
 
+// On an X server without a window manager (nothing else hands the keyboard
+// over); Qt's offscreen platform activates every window it shows.
+TEST_F(KeyboardTest, ASideWindowAskedForComesForwardWithTheKeyboard) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+    // The tag window opens for a song with an ID3v1 tag.
+    QTemporaryDir dir;
+    const QString song = dir.filePath("tagged.mp3");
+    {
+        QFile file(song);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, '\0') + "TAG" + QByteArray("Title").leftJustified(125, '\0'));
+    }
+    form->openDialog().setFileName(song);
+    const std::pair<const char *, QWidget *(*)(PlayerWindow &)> windows[] = {
+        {"ID3 Tags", [](PlayerWindow &w) -> QWidget * { return w.tagWindow(false); }},
+        {"Playlist Editor", [](PlayerWindow &w) -> QWidget * { return w.playlistEditor(false); }},
+    };
+    for (const auto &[label, window] : windows) {
+        // (A tool window's owner counts as active while the tool window is.)
+        const auto playerActive = [&] { return QApplication::activeWindow() == form.get(); };
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(playerActive));
+        control(QAccessible::Button, label)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QWidget *shown = window(*form);
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == shown; }))
+            << label;
+        // The focus on its first control.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return shown->isAncestorOf(QApplication::focusWidget());
+        })) << label
+            << ": " << focusedName().toStdString();
+        // Asked for again from the player, the shown window comes back.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(playerActive));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == shown; }))
+            << label << " again";
+    }
+}
+
 TEST_F(KeyboardTest, FocusedLabelIsFramedInItsOwnTextColour) {
     QWidget *open = control(QAccessible::Button, "Open");
     const QImage before = open->grab().toImage();
