@@ -36,7 +36,9 @@ constexpr gint64 DeviceBufferUs = 2 * DeviceSegmentUs;
 // holds one of them. The device's own buffer comes on top. The queue still
 // parts the decoding thread from the sink's: the device's buffer carries
 // playback over a busy moment and the next entry's hand-over, which begins
-// when the decoder has read the file to its end.
+// when the decoder has read the file to its end. (A file shorter than the
+// old second no longer lies whole in the queue once it has prerolled: its
+// successor is handed over while it plays, as a longer file's always was.)
 constexpr guint64 FilteredAheadNs = 40 * GST_MSECOND;
 
 // The queue playsink puts between playbin's audio filter and the sink.
