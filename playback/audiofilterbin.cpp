@@ -232,8 +232,7 @@ GstElement *AudioFilterBin::create() {
     g_object_set(margin, "max-size-time", HandOverMarginNs, "max-size-buffers", 0u,
                  "max-size-bytes", 0u, nullptr);
     GstElement *bin = gst_bin_new("kovra-audio-filter");
-    gst_bin_add_many(GST_BIN(bin), margin, convert, rgvolume, limiter, equalizer, preAmp,
-                     nullptr);
+    gst_bin_add_many(GST_BIN(bin), margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
     gst_element_link_many(margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
     for (auto [element, name] : {std::pair{margin, "sink"}, std::pair{preAmp, "src"}}) {
         GstPad *pad = gst_element_get_static_pad(element, name);
