@@ -49,10 +49,12 @@ bool stripGains(GstPadProbeInfo *info) {
 // when the decoder has read its file, and the next entry must be opened and
 // flowing before what lies downstream has been played. Everything after the
 // filters is held short (so that a change of them is heard soon), so this
-// queue is the hand-over's margin. A second, as GStreamer's own queue held;
-// counted in time only, as buffers are 40 ms (a WAV file) to 200 ms (a
-// decoder's) long, and a second of them is some 350 kB while it is full.
-constexpr guint64 HandOverMarginNs = GST_SECOND;
+// queue is the hand-over's margin: with the device's buffer about a second.
+// Not longer: a file of a second would then lie whole in the queues once it
+// has prerolled, and its end would be reached before it plays. Counted in
+// time only, as buffers are 40 ms (a WAV file) to 200 ms (a decoder's)
+// long; full, it holds some 200 kB.
+constexpr guint64 HandOverMarginNs = 600 * GST_MSECOND;
 
 struct AudioFilterBin::State {
     TagReader reader;

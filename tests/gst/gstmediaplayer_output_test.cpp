@@ -79,7 +79,7 @@ TEST(GstOutput, RepeatsWithoutAGap) {
 
 // The next entry is opened when the one playing has been read to its end;
 // what was read but not yet heard must carry playback over that open. Here
-// the open is held up by 600 ms (a loaded desktop): the next entry's sound
+// the open is held up by 450 ms (a loaded desktop): the next entry's sound
 // still comes in time, on a sink that plays in real time.
 TEST(GstOutput, ASlowHandOverStillComesInTime) {
     QTemporaryDir dir;
@@ -95,7 +95,7 @@ TEST(GstOutput, ASlowHandOverStillComesInTime) {
     options.sinkFactory = [&probe] { return probe.create(); };
     options.admits = [second](const QString &fileName) {
         if (fileName == second)
-            QThread::msleep(600);
+            QThread::msleep(450);
         return true;
     };
     WaitingPlayer player(options);
@@ -105,7 +105,7 @@ TEST(GstOutput, ASlowHandOverStillComesInTime) {
     const ProbeSink::Stats stats = probe.stats();
     EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 2 * 1152.0);
     EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
-    EXPECT_LT(stats.latestArrival, 250 * GST_MSECOND);
+    EXPECT_LT(stats.latestArrival, 200 * GST_MSECOND);
 }
 
 // MIDI comes out at a level comparable to recorded audio, not some 25 dB
