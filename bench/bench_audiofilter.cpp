@@ -1,7 +1,8 @@
 // How soon an equalizer change made while playing is heard: the time from
 // the change (at the playing position) to the first output 12 dB louder, on
 // a sink that renders in real time as a sound card does, and on the sound
-// server (its buffer comes on top).
+// server (its buffer comes on top), for a WAV file and for an MP3 (whose
+// decoder hands on longer buffers).
 //
 //   bench_audiofilter [benchmark flags]
 #include "heartbeat.h"
@@ -63,9 +64,21 @@ AudioFilterSettings preAmp(double db) {
     return settings;
 }
 
+// The same tone as an MP3: a decoder's buffers are longer than a WAV
+// parser's, and more of the sound is filtered ahead of what is heard.
+bool writeMp3(benchmark::State &state, const QString &wav, const QString &mp3) {
+    if (QProcess::execute("lame", {"--quiet", "-b", "192", wav, mp3}) == 0)
+        return true;
+    state.SkipWithError("lame failed");
+    return false;
+}
+
+// Argument 0: a WAV file, 1: an MP3.
 void BM_EqualizerChangeHeard(benchmark::State &state) {
-    const QString file = "/tmp/kovra-bench-sine-1k.wav";
-    if (!writeSine(state, file, "3"))
+    const QString wav = "/tmp/kovra-bench-sine-1k.wav";
+    const QString mp3 = "/tmp/kovra-bench-sine-1k.mp3";
+    const QString file = state.range(0) ? mp3 : wav;
+    if (!writeSine(state, wav, "3") || (state.range(0) && !writeMp3(state, wav, mp3)))
         return;
     double total = 0;
     for (auto _ : state) {
@@ -99,7 +112,13 @@ void BM_EqualizerChangeHeard(benchmark::State &state) {
     }
     state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
 }
-BENCHMARK(BM_EqualizerChangeHeard)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualizerChangeHeard)
+    ->ArgName("mp3")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // What the sound server plays, recorded from its default sink's monitor:
 // the time from the change to the first louder sound there, on the wall
@@ -124,9 +143,12 @@ struct Monitor {
     }
 };
 
+// Argument 0: a WAV file, 1: an MP3.
 void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
-    const QString file = "/tmp/kovra-bench-sine-1k-long.wav";
-    if (!writeSine(state, file, "6"))
+    const QString wav = "/tmp/kovra-bench-sine-1k-long.wav";
+    const QString mp3 = "/tmp/kovra-bench-sine-1k-long.mp3";
+    const QString file = state.range(0) ? mp3 : wav;
+    if (!writeSine(state, wav, "6") || (state.range(0) && !writeMp3(state, wav, mp3)))
         return;
     GstElement *recorder = gst_parse_launch(
         "pulsesrc device=@DEFAULT_MONITOR@ buffer-time=20000 latency-time=10000 ! "
@@ -186,6 +208,9 @@ void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
     state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
 }
 BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)
+    ->ArgName("mp3")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

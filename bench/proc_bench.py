@@ -20,10 +20,13 @@ private Xvfb and a session bus). Prints figures; judges nothing.
                                                    MPRIS, against gst-launch-1.0 playbin
                                                    with 50 ms segments (medians of RUNS
                                                    fresh processes)
-  proc_bench.py sound KOVRA REFERENCE MP3 [SECONDS] CPU and memory while a looped MP3 plays
+  proc_bench.py sound KOVRA REFERENCE MP3 [SECONDS [COMPARED]]
+                                                   CPU and memory while a looped MP3 plays
                                                    with ReplayGain, the equalizer, shuffle and
-                                                   repeat all on, all off, and in REFERENCE
-                                                   (a build without them), rounds interleaved
+                                                   repeat all on, all off, ReplayGain alone,
+                                                   the equalizer alone, and in REFERENCE (a
+                                                   build without them), rounds interleaved;
+                                                   COMPARED, another build, all on and off
 """
 import os
 import statistics
@@ -360,32 +363,57 @@ equalizer=true
 equalizer-preamp=-3
 equalizer-bands=6 4 2 0 -2 -2 0 2 4 6
 """
+# Each of the two filters on its own, the other off.
+SOUND_REPLAYGAIN = """[sound]
+replaygain=track
+replaygain-preamp=3
+replaygain-fallback=-2
+"""
+SOUND_EQUALIZER = """[sound]
+equalizer=true
+equalizer-preamp=-3
+equalizer-bands=6 4 2 0 -2 -2 0 2 4 6
+"""
 
 
-def sound(kovra, reference, mp3, seconds=15.0, rounds=3):
+def sound(kovra, reference, mp3, seconds=15.0, compared=None, rounds=3):
+    """compared: another build of the player (the branch point of a change),
+    run all on and all off as well."""
     mp3 = os.path.abspath(mp3)
-    with tempfile.TemporaryDirectory() as on_dir, tempfile.TemporaryDirectory() as off_dir:
-        os.makedirs(os.path.join(on_dir, "kovra"))
-        with open(os.path.join(on_dir, "kovra", "kovra.conf"), "w") as f:
-            f.write(SOUND_ON)
-        runs = {"on": (kovra, on_dir), "off": (kovra, off_dir), "reference": (reference, off_dir)}
+    with tempfile.TemporaryDirectory() as configs:
+        def config(name, text):
+            folder = os.path.join(configs, name)
+            os.makedirs(os.path.join(folder, "kovra"))
+            if text:
+                with open(os.path.join(folder, "kovra", "kovra.conf"), "w") as f:
+                    f.write(text)
+            return folder
+        on, off = config("on", SOUND_ON), config("off", None)
+        runs = {"on": (kovra, on), "off": (kovra, off),
+                "replaygain": (kovra, config("replaygain", SOUND_REPLAYGAIN)),
+                "equalizer": (kovra, config("equalizer", SOUND_EQUALIZER)),
+                "reference": (reference, off)}
+        if compared:
+            runs.update({"compared on": (compared, on), "compared off": (compared, off)})
         figures = {name: [] for name in runs}
         for _ in range(rounds):
-            for name, (program, config) in runs.items():
-                env = dict(ENV, XDG_CONFIG_HOME=config)
+            for name, (program, folder) in runs.items():
+                env = dict(ENV, XDG_CONFIG_HOME=folder)
                 figures[name].append(kovra_playing(program, mp3, seconds, open_over_dbus, env))
         cpu = {name: statistics.median(c for c, _ in f) for name, f in figures.items()}
         rss = {name: statistics.median(r for _, r in f) for name, f in figures.items()}
     ratio = lambda a, b: cpu[a] / cpu[b] if cpu[b] > 0 else float("inf")
-    print("playing an MP3 for %.0f s, median of %d rounds: all on %.2f %% of a core, %.1f MB; "
-          "all off %.2f %%, %.1f MB; reference %.2f %%, %.1f MB"
-          % (seconds, rounds, cpu["on"], rss["on"], cpu["off"], rss["off"], cpu["reference"],
-             rss["reference"]))
-    print("ratios: on/reference %.2fx, off/reference %.2fx, on/off %.2fx CPU (goals: "
-          "ReplayGain <= 1.05x, equalizer on <= 1.5x); RSS on-reference %+.1f MB, "
-          "off-reference %+.1f MB (goal: within 1 MiB)"
-          % (ratio("on", "reference"), ratio("off", "reference"), ratio("on", "off"),
-             rss["on"] - rss["reference"], rss["off"] - rss["reference"]))
+    print("playing an MP3 for %.0f s, median of %d rounds:" % (seconds, rounds))
+    for name in runs:
+        print("  %-12s %.2f %% of a core, %.1f MB; %.2fx the reference's CPU, RSS %+.1f MB"
+              % (name, cpu[name], rss[name], ratio(name, "reference"),
+                 rss[name] - rss["reference"]))
+    print("goals: ReplayGain alone <= 1.05x, equalizer on <= 1.5x the reference's CPU; "
+          "RSS within 1 MiB. All on/all off %.2fx" % ratio("on", "off"))
+    if compared:
+        print("against the compared build: all on %.2fx CPU, %+.2f MB; all off %.2fx CPU, "
+              "%+.2f MB" % (ratio("on", "compared on"), rss["on"] - rss["compared on"],
+                            ratio("off", "compared off"), rss["off"] - rss["compared off"]))
 
 
 if __name__ == "__main__":
@@ -402,7 +430,8 @@ if __name__ == "__main__":
         programs = [(a.split("=", 1)[0], a.split("=", 1)[-1]) for a in args[2:split]]
         playing(float(args[0]), int(args[1]), programs, args[split + 1:])
     elif mode == "sound":
-        sound(args[0], args[1], args[2], float(args[3]) if len(args) > 3 else 15.0)
+        sound(args[0], args[1], args[2], float(args[3]) if len(args) > 3 else 15.0,
+              args[4] if len(args) > 4 else None)
     elif mode == "playback":
         playback(args[0], args[1], float(args[2]) if len(args) > 2 else 15.0)
     else:

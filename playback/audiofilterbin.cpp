@@ -45,6 +45,17 @@ bool stripGains(GstPadProbeInfo *info) {
 
 } // namespace
 
+// Unfiltered sound waits here, ahead of the filters: about-to-finish comes
+// when the decoder has read its file, and the next entry must be opened and
+// flowing before what lies downstream has been played. Everything after the
+// filters is held short (so that a change of them is heard soon), so this
+// queue is the hand-over's margin: with the device's buffer about a second.
+// Not longer: a file of a second would then lie whole in the queues once it
+// has prerolled, and its end would be reached before it plays. Counted in
+// time only, as buffers are 40 ms (a WAV file) to 200 ms (a decoder's)
+// long; full, it holds some 200 kB.
+constexpr guint64 HandOverMarginNs = 600 * GST_MSECOND;
+
 struct AudioFilterBin::State {
     TagReader reader;
     mutable std::mutex mutex;
@@ -52,6 +63,9 @@ struct AudioFilterBin::State {
     bool inPlaylist = false;
     QString file;                           // of the stream playing now
     std::map<QString, ReplayGainTags> tags; // of the files heard so far
+    // The file of each stream that has entered the margin queue and not yet
+    // left it, in order; read when its start reaches the filters.
+    std::vector<std::pair<std::string, QString>> queuedFiles;
     double gainDb = 0;
     // Of the latest bin; weak, as the pipeline owns it.
     GWeakRef rgvolume, limiter, equalizer, preAmp;
@@ -117,9 +131,10 @@ struct AudioFilterBin::State {
         }
     }
 
-    // Streaming thread: a new stream brings its own gain, set before its
-    // first sample reaches rgvolume.
-    void streamStarted(GstPad *pad) {
+    // Decoding thread, as a stream enters the margin queue: the file it
+    // comes from is asked now, while it is still the one upstream (when its
+    // start leaves the queue the next entry may be decoding already).
+    void streamQueued(GstPad *pad, GstEvent *event) {
         QString fileName;
         GstQuery *query = gst_query_new_uri();
         if (gst_pad_peer_query(pad, query)) {
@@ -130,20 +145,60 @@ struct AudioFilterBin::State {
             g_free(uri);
         }
         gst_query_unref(query);
+        const gchar *id = nullptr;
+        gst_event_parse_stream_start(event, &id);
         std::lock_guard lock(mutex);
-        file = fileName;
+        if (queuedFiles.size() > 16)
+            queuedFiles.erase(queuedFiles.begin());
+        queuedFiles.emplace_back(id ? id : "", fileName);
+    }
+
+    // The filters' thread: a new stream brings its own gain, set before its
+    // first sample reaches rgvolume.
+    void streamStarted(GstEvent *event) {
+        const gchar *id = nullptr;
+        gst_event_parse_stream_start(event, &id);
+        const std::string streamId = id ? id : "";
+        std::lock_guard lock(mutex);
+        // Streams leave the queue in the order they entered it; a flush
+        // may have dropped some starts that were still in it.
+        auto it = std::find_if(queuedFiles.begin(), queuedFiles.end(),
+                               [&](const auto &entry) { return entry.first == streamId; });
+        if (it != queuedFiles.end()) {
+            file = it->second;
+            queuedFiles.erase(queuedFiles.begin(), it + 1);
+        }
         pushLocked();
         qCDebug(kovraPlayback, "ReplayGain %.2f dB for %s", gainDb, qPrintable(file));
     }
 
-    static GstPadProbeReturn onEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data) {
+    static GstPadProbeReturn onQueued(GstPad *pad, GstPadProbeInfo *info, gpointer data) {
         auto *self = static_cast<std::shared_ptr<State> *>(data)->get();
         GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
         if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START)
-            self->streamStarted(pad);
+            self->streamQueued(pad, event);
+        return GST_PAD_PROBE_OK;
+    }
+
+    static GstPadProbeReturn onEvent(GstPad *, GstPadProbeInfo *info, gpointer data) {
+        auto *self = static_cast<std::shared_ptr<State> *>(data)->get();
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START)
+            self->streamStarted(event);
         else if (GST_EVENT_TYPE(event) == GST_EVENT_TAG)
             stripGains(info);
         return GST_PAD_PROBE_OK;
+    }
+
+    void addProbe(GstElement *element, GstPadProbeCallback callback,
+                  const std::shared_ptr<State> &self) {
+        if (GstPad *pad = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), callback,
+                              new std::shared_ptr<State>(self), [](gpointer data) {
+                                  delete static_cast<std::shared_ptr<State> *>(data);
+                              });
+            gst_object_unref(pad);
+        }
     }
 };
 
@@ -154,6 +209,7 @@ AudioFilterBin::AudioFilterBin(TagReader reader) : m_state(std::make_shared<Stat
 AudioFilterBin::~AudioFilterBin() = default;
 
 GstElement *AudioFilterBin::create() {
+    GstElement *margin = gst_element_factory_make("queue", nullptr);
     GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement *rgvolume = gst_element_factory_make("rgvolume", nullptr);
     GstElement *limiter = gst_element_factory_make("rglimiter", nullptr);
@@ -167,35 +223,33 @@ GstElement *AudioFilterBin::create() {
         equalizer = gst_element_factory_make("equalizer-10bands", nullptr);
     }
     GstElement *preAmp = gst_element_factory_make("volume", nullptr);
-    GstElement *elements[] = {convert, rgvolume, limiter, equalizer, preAmp};
-    if (!convert || !rgvolume || !limiter || !equalizer || !preAmp) {
+    GstElement *elements[] = {margin, convert, rgvolume, limiter, equalizer, preAmp};
+    if (!margin || !convert || !rgvolume || !limiter || !equalizer || !preAmp) {
         qCWarning(kovraPlayback, "No ReplayGain or equalizer: a GStreamer plugin is missing");
         for (GstElement *element : elements)
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         return nullptr;
     }
+    g_object_set(margin, "max-size-time", HandOverMarginNs, "max-size-buffers", 0u,
+                 "max-size-bytes", 0u, nullptr);
     GstElement *bin = gst_bin_new("kovra-audio-filter");
-    gst_bin_add_many(GST_BIN(bin), convert, rgvolume, limiter, equalizer, preAmp, nullptr);
-    gst_element_link_many(convert, rgvolume, limiter, equalizer, preAmp, nullptr);
-    for (auto [element, name] : {std::pair{convert, "sink"}, std::pair{preAmp, "src"}}) {
+    gst_bin_add_many(GST_BIN(bin), margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
+    gst_element_link_many(margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
+    for (auto [element, name] : {std::pair{margin, "sink"}, std::pair{preAmp, "src"}}) {
         GstPad *pad = gst_element_get_static_pad(element, name);
         gst_element_add_pad(bin, gst_ghost_pad_new(name, pad));
         gst_object_unref(pad);
     }
-    if (GstPad *pad = gst_element_get_static_pad(rgvolume, "sink")) {
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), State::onEvent,
-                          new std::shared_ptr<State>(m_state), [](gpointer data) {
-                              delete static_cast<std::shared_ptr<State> *>(data);
-                          });
-        gst_object_unref(pad);
-    }
+    m_state->addProbe(margin, State::onQueued, m_state);
+    m_state->addProbe(rgvolume, State::onEvent, m_state);
     std::lock_guard lock(m_state->mutex);
     g_weak_ref_set(&m_state->rgvolume, rgvolume);
     g_weak_ref_set(&m_state->limiter, limiter);
     g_weak_ref_set(&m_state->equalizer, equalizer);
     g_weak_ref_set(&m_state->preAmp, preAmp);
     m_state->file.clear();
+    m_state->queuedFiles.clear();
     m_state->pushLocked();
     return bin;
 }

@@ -12,6 +12,7 @@ public:
     // A new, floating sink element for one pipeline.
     static GstElement *createSink();
     // Sets up an element of the decoding or output path as it is added to
-    // the pipeline (playbin's element-setup signal): fewer, larger buffers.
+    // the pipeline (playbin's element-setup signal): fewer, larger buffers,
+    // and a short queue after the audio filters.
     static void configure(GstElement *element);
 };

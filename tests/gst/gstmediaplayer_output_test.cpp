@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,37 @@ TEST(GstOutput, RepeatsWithoutAGap) {
         EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
         EXPECT_NEAR(double(stats.runningEnd) / GST_SECOND, 3.0, 0.06);
     }
+}
+
+// The next entry is opened when the one playing has been read to its end;
+// what was read but not yet heard must carry playback over that open. Here
+// the open is held up by 450 ms (a loaded desktop): the next entry's sound
+// still comes in time, on a sink that plays in real time.
+TEST(GstOutput, ASlowHandOverStillComesInTime) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile list(dir.filePath("two.m3u"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    const QString second = mediaFile("tone-1s.wav");
+    list.write((mediaFile("tone-2s.wav") + "\n" + second + "\n").toUtf8());
+    list.close();
+    ProbeSink probe;
+    probe.syncToClock();
+    GstMediaPlayer::Options options;
+    options.sinkFactory = [&probe] { return probe.create(); };
+    options.admits = [second](const QString &fileName) {
+        if (fileName == second)
+            QThread::msleep(450);
+        return true;
+    };
+    WaitingPlayer player(options);
+    ASSERT_TRUE(player.setFileName(list.fileName()));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(pollUntil([&] { return player.playState() == PlayState::Stopped; }, 15000, 5));
+    const ProbeSink::Stats stats = probe.stats();
+    EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 2 * 1152.0);
+    EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
+    EXPECT_LT(stats.latestArrival, 200 * GST_MSECOND);
 }
 
 // MIDI comes out at a level comparable to recorded audio, not some 25 dB

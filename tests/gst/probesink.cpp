@@ -64,6 +64,14 @@ GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
                 self->m_samples.push_back(values[i]);
         stats.samples += count;
         stats.frames += count / guint64(channels);
+        if (self->m_sync && GST_CLOCK_TIME_IS_VALID(start))
+            if (GstClock *clock = gst_element_get_clock(sink)) {
+                const GstClockTime now =
+                    gst_clock_get_time(clock) - gst_element_get_base_time(sink);
+                if (now > start)
+                    stats.latestArrival = std::max(stats.latestArrival, now - start);
+                gst_object_unref(clock);
+            }
         if (GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
             if (GST_CLOCK_TIME_IS_VALID(stats.runningEnd) && start > stats.runningEnd)
                 stats.largestGap = std::max(stats.largestGap, start - stats.runningEnd);
