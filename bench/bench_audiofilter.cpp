@@ -73,12 +73,25 @@ bool writeMp3(benchmark::State &state, const QString &wav, const QString &mp3) {
     return false;
 }
 
-// Argument 0: a WAV file, 1: an MP3.
+// The tone of `seconds` at `stem`.wav, or for argument 1 as `stem`.mp3;
+// empty when it could not be written (the benchmark is then skipped).
+QString toneFile(benchmark::State &state, const QString &stem, const char *seconds) {
+    const QString wav = stem + ".wav";
+    const QString mp3 = stem + ".mp3";
+    if (!writeSine(state, wav, seconds) || (state.range(0) && !writeMp3(state, wav, mp3)))
+        return {};
+    return state.range(0) ? mp3 : wav;
+}
+
+// Argument 0: a WAV file, 1: an MP3; timed by the sound heard.
+void wavAndMp3(benchmark::internal::Benchmark *b) {
+    b->ArgName("mp3")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(
+        benchmark::kMillisecond);
+}
+
 void BM_EqualizerChangeHeard(benchmark::State &state) {
-    const QString wav = "/tmp/kovra-bench-sine-1k.wav";
-    const QString mp3 = "/tmp/kovra-bench-sine-1k.mp3";
-    const QString file = state.range(0) ? mp3 : wav;
-    if (!writeSine(state, wav, "3") || (state.range(0) && !writeMp3(state, wav, mp3)))
+    const QString file = toneFile(state, "/tmp/kovra-bench-sine-1k", "3");
+    if (file.isEmpty())
         return;
     double total = 0;
     for (auto _ : state) {
@@ -112,13 +125,7 @@ void BM_EqualizerChangeHeard(benchmark::State &state) {
     }
     state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
 }
-BENCHMARK(BM_EqualizerChangeHeard)
-    ->ArgName("mp3")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualizerChangeHeard)->Apply(wavAndMp3);
 
 // What the sound server plays, recorded from its default sink's monitor:
 // the time from the change to the first louder sound there, on the wall
@@ -143,12 +150,9 @@ struct Monitor {
     }
 };
 
-// Argument 0: a WAV file, 1: an MP3.
 void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
-    const QString wav = "/tmp/kovra-bench-sine-1k-long.wav";
-    const QString mp3 = "/tmp/kovra-bench-sine-1k-long.mp3";
-    const QString file = state.range(0) ? mp3 : wav;
-    if (!writeSine(state, wav, "6") || (state.range(0) && !writeMp3(state, wav, mp3)))
+    const QString file = toneFile(state, "/tmp/kovra-bench-sine-1k-long", "6");
+    if (file.isEmpty())
         return;
     GstElement *recorder = gst_parse_launch(
         "pulsesrc device=@DEFAULT_MONITOR@ buffer-time=20000 latency-time=10000 ! "
@@ -207,13 +211,7 @@ void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
     gst_object_unref(recorder);
     state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
 }
-BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)
-    ->ArgName("mp3")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)->Apply(wavAndMp3);
 
 } // namespace
 
