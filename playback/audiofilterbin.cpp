@@ -190,8 +190,8 @@ struct AudioFilterBin::State {
         return GST_PAD_PROBE_OK;
     }
 
-    void addProbe(GstElement *element, GstPadProbeCallback callback,
-                  const std::shared_ptr<State> &self) {
+    static void addProbe(GstElement *element, GstPadProbeCallback callback,
+                         const std::shared_ptr<State> &self) {
         if (GstPad *pad = gst_element_get_static_pad(element, "sink")) {
             gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), callback,
                               new std::shared_ptr<State>(self), [](gpointer data) {
@@ -241,8 +241,8 @@ GstElement *AudioFilterBin::create() {
         gst_element_add_pad(bin, gst_ghost_pad_new(name, pad));
         gst_object_unref(pad);
     }
-    m_state->addProbe(margin, State::onQueued, m_state);
-    m_state->addProbe(rgvolume, State::onEvent, m_state);
+    State::addProbe(margin, State::onQueued, m_state);
+    State::addProbe(rgvolume, State::onEvent, m_state);
     std::lock_guard lock(m_state->mutex);
     g_weak_ref_set(&m_state->rgvolume, rgvolume);
     g_weak_ref_set(&m_state->limiter, limiter);

@@ -26,19 +26,16 @@ constexpr gint64 DeviceSegmentUs = 200 * 1000;
 constexpr gint64 DeviceBufferUs = 2 * DeviceSegmentUs;
 
 // What playback hears of an equalizer or ReplayGain change lags by what
-// was filtered before it: the filters run on the decoding thread, ahead of
-// playsink's queue, so everything queued after them, the buffer waiting to
-// enter the queue and the one in the sink were filtered with the old
-// settings. GStreamer's default of a second of queue made a change heard a
-// second late. Held to one parser buffer (a WAV file comes in 40 ms
-// buffers), a change is heard some 160 ms later in the pipeline, within
-// 200 ms; a decoder's buffers are DecoderOutputNs long, and the queue then
-// holds one of them. The device's own buffer comes on top. The queue still
-// parts the decoding thread from the sink's: the device's buffer carries
-// playback over a busy moment and the next entry's hand-over, which begins
-// when the decoder has read the file to its end. (A file shorter than the
-// old second no longer lies whole in the queue once it has prerolled: its
-// successor is handed over while it plays, as a longer file's always was.)
+// was filtered before it: everything in playsink's queue after playbin's
+// audio filter, the buffer waiting to enter that queue and the one in the
+// sink were filtered with the old settings. GStreamer's default of a second
+// of queue made a change heard a second late. Held to one parser buffer (a
+// WAV file comes in 40 ms buffers), a change is heard some 160 ms later in
+// the pipeline, within 200 ms; a decoder's buffers are DecoderOutputNs long,
+// and the queue then holds one of them. The device's own buffer comes on
+// top. The next entry's hand-over, which begins when the decoder has read
+// the file to its end, is carried by the unfiltered sound the filter bin
+// queues ahead of its filters, not by this queue.
 constexpr guint64 FilteredAheadNs = 40 * GST_MSECOND;
 
 // The queue playsink puts between playbin's audio filter and the sink.
