@@ -2,7 +2,8 @@
 // the change (at the playing position) to the first output 12 dB louder, on
 // a sink that renders in real time as a sound card does, and on the sound
 // server (its buffer comes on top), for a WAV file and for an MP3 (whose
-// decoder hands on longer buffers).
+// decoder hands on longer buffers), with the Equalizer window closed and
+// open; the mean and the worst of nine changes.
 //
 //   bench_audiofilter [benchmark flags]
 #include "heartbeat.h"
