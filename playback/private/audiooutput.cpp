@@ -10,9 +10,10 @@ namespace {
 // An MP3 decoder hands on every frame (26 ms) as a buffer of its own, and
 // every buffer costs the streaming threads a wake-up or two on its way
 // through the queue to the sink. Decoders gather their output to this much
-// instead; playback and positions are not affected, a volume change reaches
-// the sink at most this much later.
-constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
+// instead; playback and positions are not affected, and the volume is the
+// sound server's (with the Equalizer window open the filters cut these
+// buffers short again).
+constexpr gint64 DecoderOutputNs = 400 * GST_MSECOND;
 // A sound card's or sound server's buffer is refilled in segments of this
 // length (the default is 10 ms), each costing the sink's thread a wake-up and
 // a write: at 50 ms segments a FLAC file costs more to hand on than to
@@ -32,8 +33,8 @@ constexpr gint64 DeviceBufferUs = 2 * DeviceSegmentUs;
 // played. With the device's buffer this is the hand-over's margin. Not
 // GStreamer's second: a file of a second would then lie whole in the queue
 // once it has prerolled, and its end would be reached before it plays.
-// Counted in time only, as buffers are 40 ms (a WAV file) to 200 ms (a
-// decoder's) long; full, it holds some 200 kB.
+// Counted in time only, as buffers are 40 ms (a WAV file) to 400 ms (a
+// decoder's) long; full, it holds up to some 300 kB.
 constexpr guint64 HandOverMarginNs = 600 * GST_MSECOND;
 
 // The queue playsink puts between playbin's audio filter and the sink.

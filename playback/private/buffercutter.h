@@ -12,7 +12,7 @@
 //
 // What the filters after the pad have done lies downstream until it is
 // played, so a change to them is heard that much later: one decoder buffer
-// (200 ms) at the least. Cut into short pieces, the sound is filtered just
+// (400 ms) at the least. Cut into short pieces, the sound is filtered just
 // ahead of the sink, at the cost of a wake-up of the threads downstream for
 // each piece.
 class BufferCutter {
