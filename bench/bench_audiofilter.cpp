@@ -2,7 +2,8 @@
 // the change (at the playing position) to the first output 12 dB louder, on
 // a sink that renders in real time as a sound card does, and on the sound
 // server (its buffer comes on top), for a WAV file and for an MP3 (whose
-// decoder hands on longer buffers).
+// decoder hands on longer buffers), with the Equalizer window closed and
+// open; the mean and the worst of nine changes.
 //
 //   bench_audiofilter [benchmark flags]
 #include "heartbeat.h"
@@ -11,9 +12,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <gst/app/gstappsink.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -83,17 +86,43 @@ QString toneFile(benchmark::State &state, const QString &stem, const char *secon
     return state.range(0) ? mp3 : wav;
 }
 
-// Argument 0: a WAV file, 1: an MP3; timed by the sound heard.
+// Each change comes at another point of the buffers and segments on the
+// way (offsets 0, 23, 46 ... ms, wrapping at 200): made at the same point
+// every time, a change would be heard after the same time, best or worst.
+constexpr int Changes = 9;
+double changeOffset(int change) {
+    return double(change * 23 % 200) / 1000;
+}
+
+// Mean and worst of the latencies, as counters.
+void report(benchmark::State &state, const std::vector<double> &latencies) {
+    if (latencies.empty())
+        return;
+    double total = 0, worst = 0;
+    for (double latency : latencies) {
+        total += latency;
+        worst = std::max(worst, latency);
+    }
+    state.counters["heard_after_ms"] = 1000 * total / double(latencies.size());
+    state.counters["worst_ms"] = 1000 * worst;
+}
+
+// First argument 0: a WAV file, 1: an MP3; second 1: made with the
+// Equalizer window open (the player then cuts the sound into short pieces);
+// timed by the sound heard.
 void wavAndMp3(benchmark::internal::Benchmark *b) {
-    b->ArgName("mp3")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(
-        benchmark::kMillisecond);
+    b->ArgNames({"mp3", "window"})
+        ->ArgsProduct({{0, 1}, {0, 1}})
+        ->UseManualTime()
+        ->Iterations(Changes)
+        ->Unit(benchmark::kMillisecond);
 }
 
 void BM_EqualizerChangeHeard(benchmark::State &state) {
     const QString file = toneFile(state, "/tmp/kovra-bench-sine-1k", "3");
     if (file.isEmpty())
         return;
-    double total = 0;
+    std::vector<double> latencies;
     for (auto _ : state) {
         Output output;
         WaitingPlayer player([&output]() -> GstElement * {
@@ -105,10 +134,12 @@ void BM_EqualizerChangeHeard(benchmark::State &state) {
             return sink;
         });
         player.setAudioFilters(preAmp(-12));
+        player.setTuningFilters(state.range(1) != 0);
         player.setVolume(0);
         player.setFileName(file);
         player.play();
-        while (player.position().value_or(0) < 1.0)
+        const double changeAt = 1.0 + changeOffset(int(latencies.size()));
+        while (player.position().value_or(0) < changeAt)
             QThread::msleep(1);
         const double changedAt = *player.position();
         player.setAudioFilters(preAmp(0));
@@ -121,9 +152,9 @@ void BM_EqualizerChangeHeard(benchmark::State &state) {
                 louder = i;
         const double latency = double(louder) / 44100 - changedAt;
         state.SetIterationTime(latency);
-        total += latency;
+        latencies.push_back(latency);
     }
-    state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
+    report(state, latencies);
 }
 BENCHMARK(BM_EqualizerChangeHeard)->Apply(wavAndMp3);
 
@@ -154,6 +185,8 @@ void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
     const QString file = toneFile(state, "/tmp/kovra-bench-sine-1k-long", "6");
     if (file.isEmpty())
         return;
+    // The player sets GStreamer up (its own plugins) before anything else.
+    auto player = std::make_unique<WaitingPlayer>();
     GstElement *recorder = gst_parse_launch(
         "pulsesrc device=@DEFAULT_MONITOR@ buffer-time=20000 latency-time=10000 ! "
         "audio/x-raw,format=F32LE,rate=44100,channels=2 ! appsink name=out sync=false "
@@ -172,25 +205,28 @@ void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
         state.SkipWithError("no sound server to record");
         return;
     }
-    double total = 0;
+    std::vector<double> latencies;
     for (auto _ : state) {
         {
             std::lock_guard lock(monitor.mutex);
             monitor.louderAtUs = monitor.armedAtUs = 0;
         }
-        WaitingPlayer player;
-        player.setAudioFilters(preAmp(-12));
-        player.setVolume(0);
-        player.setFileName(file);
-        player.play();
+        if (!player)
+            player = std::make_unique<WaitingPlayer>();
+        player->setAudioFilters(preAmp(-12));
+        player->setTuningFilters(state.range(1) != 0);
+        player->setVolume(0);
+        player->setFileName(file);
+        player->play();
         // Past the start, when the sink's buffer is full.
-        while (player.position().value_or(0) < 2.5)
+        const double changeAt = 2.5 + changeOffset(int(latencies.size()));
+        while (player->position().value_or(0) < changeAt)
             QThread::msleep(1);
         {
             std::lock_guard lock(monitor.mutex);
             monitor.armedAtUs = g_get_monotonic_time();
         }
-        player.setAudioFilters(preAmp(0));
+        player->setAudioFilters(preAmp(0));
         qint64 louderAt = 0, armedAt = 0;
         for (int i = 0; i < 400 && !louderAt; ++i) {
             QThread::msleep(5);
@@ -198,18 +234,19 @@ void BM_EqualizerChangeHeardOnTheSoundServer(benchmark::State &state) {
             louderAt = monitor.louderAtUs;
             armedAt = monitor.armedAtUs;
         }
-        player.stop();
+        player->stop();
+        player.reset();
         if (!louderAt) {
             state.SkipWithError("the change was never heard");
             break;
         }
         const double latency = double(louderAt - armedAt) / 1e6;
         state.SetIterationTime(latency);
-        total += latency;
+        latencies.push_back(latency);
     }
     gst_element_set_state(recorder, GST_STATE_NULL);
     gst_object_unref(recorder);
-    state.counters["heard_after_ms"] = 1000 * total / double(state.iterations());
+    report(state, latencies);
 }
 BENCHMARK(BM_EqualizerChangeHeardOnTheSoundServer)->Apply(wavAndMp3);
 

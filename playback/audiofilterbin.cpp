@@ -1,5 +1,6 @@
 #include "audiofilterbin.h"
 
+#include "buffercutter.h"
 #include "logging.h"
 #include "replaygaintagreader.h"
 
@@ -45,16 +46,10 @@ bool stripGains(GstPadProbeInfo *info) {
 
 } // namespace
 
-// Unfiltered sound waits here, ahead of the filters: about-to-finish comes
-// when the decoder has read its file, and the next entry must be opened and
-// flowing before what lies downstream has been played. Everything after the
-// filters is held short (so that a change of them is heard soon), so this
-// queue is the hand-over's margin: with the device's buffer about a second.
-// Not longer: a file of a second would then lie whole in the queues once it
-// has prerolled, and its end would be reached before it plays. Counted in
-// time only, as buffers are 40 ms (a WAV file) to 200 ms (a decoder's)
-// long; full, it holds some 200 kB.
-constexpr guint64 HandOverMarginNs = 600 * GST_MSECOND;
+// While the filters are tuned, the sound goes through them in pieces this
+// long: what they have done and the sink has not yet played is then a piece
+// or two, and a change is heard after that and the device's buffer.
+constexpr GstClockTime TuningPieceNs = 20 * GST_MSECOND;
 
 struct AudioFilterBin::State {
     TagReader reader;
@@ -63,10 +58,11 @@ struct AudioFilterBin::State {
     bool inPlaylist = false;
     QString file;                           // of the stream playing now
     std::map<QString, ReplayGainTags> tags; // of the files heard so far
-    // The file of each stream that has entered the margin queue and not yet
+    // The file of each stream that has entered playsink's queue and not yet
     // left it, in order; read when its start reaches the filters.
     std::vector<std::pair<std::string, QString>> queuedFiles;
     double gainDb = 0;
+    const std::shared_ptr<BufferCutter> cutter = std::make_shared<BufferCutter>(TuningPieceNs);
     // Of the latest bin; weak, as the pipeline owns it.
     GWeakRef rgvolume, limiter, equalizer, preAmp;
 
@@ -107,8 +103,10 @@ struct AudioFilterBin::State {
             gst_object_unref(element);
         }
         if (auto *element = static_cast<GstElement *>(g_weak_ref_get(&limiter))) {
-            g_object_set(element, "enabled", gboolean(settings.mode != ReplayGainMode::Off),
-                         nullptr);
+            // Only a raised stream can clip: one held at or below its own
+            // level keeps its peaks as they are, and costs no limiting.
+            g_object_set(element, "enabled",
+                         gboolean(settings.mode != ReplayGainMode::Off && gainDb > 0), nullptr);
             gst_object_unref(element);
         }
         if (auto *element = static_cast<GstElement *>(g_weak_ref_get(&equalizer))) {
@@ -131,7 +129,7 @@ struct AudioFilterBin::State {
         }
     }
 
-    // Decoding thread, as a stream enters the margin queue: the file it
+    // Decoding thread, as a stream enters playsink's queue: the file it
     // comes from is asked now, while it is still the one upstream (when its
     // start leaves the queue the next entry may be decoding already).
     void streamQueued(GstPad *pad, GstEvent *event) {
@@ -153,7 +151,7 @@ struct AudioFilterBin::State {
         queuedFiles.emplace_back(id ? id : "", fileName);
     }
 
-    // The filters' thread: a new stream brings its own gain, set before its
+    // The sink's thread: a new stream brings its own gain, set before its
     // first sample reaches rgvolume.
     void streamStarted(GstEvent *event) {
         const gchar *id = nullptr;
@@ -209,7 +207,6 @@ AudioFilterBin::AudioFilterBin(TagReader reader) : m_state(std::make_shared<Stat
 AudioFilterBin::~AudioFilterBin() = default;
 
 GstElement *AudioFilterBin::create() {
-    GstElement *margin = gst_element_factory_make("queue", nullptr);
     GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement *rgvolume = gst_element_factory_make("rgvolume", nullptr);
     GstElement *limiter = gst_element_factory_make("rglimiter", nullptr);
@@ -223,25 +220,26 @@ GstElement *AudioFilterBin::create() {
         equalizer = gst_element_factory_make("equalizer-10bands", nullptr);
     }
     GstElement *preAmp = gst_element_factory_make("volume", nullptr);
-    GstElement *elements[] = {margin, convert, rgvolume, limiter, equalizer, preAmp};
-    if (!margin || !convert || !rgvolume || !limiter || !equalizer || !preAmp) {
+    GstElement *elements[] = {convert, rgvolume, limiter, equalizer, preAmp};
+    if (!convert || !rgvolume || !limiter || !equalizer || !preAmp) {
         qCWarning(kovraPlayback, "No ReplayGain or equalizer: a GStreamer plugin is missing");
         for (GstElement *element : elements)
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         return nullptr;
     }
-    g_object_set(margin, "max-size-time", HandOverMarginNs, "max-size-buffers", 0u,
-                 "max-size-bytes", 0u, nullptr);
     GstElement *bin = gst_bin_new("kovra-audio-filter");
-    gst_bin_add_many(GST_BIN(bin), margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
-    gst_element_link_many(margin, convert, rgvolume, limiter, equalizer, preAmp, nullptr);
-    for (auto [element, name] : {std::pair{margin, "sink"}, std::pair{preAmp, "src"}}) {
+    gst_bin_add_many(GST_BIN(bin), convert, rgvolume, limiter, equalizer, preAmp, nullptr);
+    gst_element_link_many(convert, rgvolume, limiter, equalizer, preAmp, nullptr);
+    for (auto [element, name] : {std::pair{convert, "sink"}, std::pair{preAmp, "src"}}) {
         GstPad *pad = gst_element_get_static_pad(element, name);
         gst_element_add_pad(bin, gst_ghost_pad_new(name, pad));
         gst_object_unref(pad);
     }
-    State::addProbe(margin, State::onQueued, m_state);
+    if (GstPad *pad = gst_element_get_static_pad(convert, "src")) {
+        BufferCutter::attach(m_state->cutter, pad);
+        gst_object_unref(pad);
+    }
     State::addProbe(rgvolume, State::onEvent, m_state);
     std::lock_guard lock(m_state->mutex);
     g_weak_ref_set(&m_state->rgvolume, rgvolume);
@@ -254,10 +252,24 @@ GstElement *AudioFilterBin::create() {
     return bin;
 }
 
+GstElement *AudioFilterBin::createStreamWatch() {
+    GstElement *watch = gst_element_factory_make("identity", "kovra-stream-watch");
+    if (!watch)
+        return nullptr;
+    // Only its pad is wanted: no signal or message for each buffer.
+    g_object_set(watch, "signal-handoffs", FALSE, "silent", TRUE, nullptr);
+    State::addProbe(watch, State::onQueued, m_state);
+    return watch;
+}
+
 void AudioFilterBin::apply(const AudioFilterSettings &settings) {
     std::lock_guard lock(m_state->mutex);
     m_state->settings = settings;
     m_state->pushLocked();
+}
+
+void AudioFilterBin::setTuning(bool tuning) {
+    m_state->cutter->setOn(tuning);
 }
 
 AudioFilterSettings AudioFilterBin::settings() const {

@@ -1,11 +1,11 @@
 #include "gstmediaplayer.h"
 
 #include "commandqueue.h"
-#include "playlistfile.h"
 #include "midifilecheck.h"
 #include "mpeglength.h"
 #include "pipelinedriver.h"
 #include "playbackthread.h"
+#include "playlistfile.h"
 #include "pluginregistry.h"
 #include "streamaddress.h"
 #include "teardownworker.h"
@@ -159,7 +159,8 @@ struct GstMediaPlayer::Impl {
                     });
             },
             // The engine keeps the bin past the driver and its pipelines.
-            [f = filters.get()] { return f->create(); }};
+            [f = filters.get()] { return f->create(); },
+            [f = filters.get()] { return f->createStreamWatch(); }};
         engine->driver = std::make_unique<PipelineDriver>(*thread, std::move(driverOptions));
         engine->driver->sequence().setPlayCount(playCount);
         engine->driver->sequence().setOrder(shuffle, repeat);
@@ -421,6 +422,10 @@ QString GstMediaPlayer::currentEntry() {
 // is heard at once even while a command (an open) waits.
 void GstMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
     d->filters->apply(settings);
+}
+
+void GstMediaPlayer::setTuningFilters(bool tuning) {
+    d->filters->setTuning(tuning);
 }
 
 // A command, in order with Next and Previous, so that a step asked for after

@@ -70,6 +70,7 @@ public:
     QString currentEntry() override;
     StreamTags streamTags() override;
     void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setTuningFilters(bool tuning) override;
     void setPlayOrder(bool shuffle, bool repeat) override;
 
 private:

@@ -69,6 +69,9 @@ public:
     // ReplayGain and the equalizer; heard at once, within the entry playing
     // (not queued behind the commands).
     virtual void setAudioFilters(const AudioFilterSettings &) {}
+    // While the user tunes them (their window is shown), a change of the
+    // filters is heard sooner, for some more playing CPU.
+    virtual void setTuningFilters(bool /*tuning*/) {}
     // The order of a playlist's entries: shuffled (a new order each time
     // round, the entry playing first) and round again after the last; carried out in
     // order with the commands, then hasNext() and hasPrevious() follow it.

@@ -177,6 +177,18 @@ void EqualizerWindow::choosePreset(int index) {
     m_sound.setFilters(filters);
 }
 
+// Shown, the window is where the sound is tuned: the player then lets a
+// change be heard sooner. Minimised or closed, it no longer is.
+void EqualizerWindow::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    m_sound.setTuning(true);
+}
+
+void EqualizerWindow::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    m_sound.setTuning(false);
+}
+
 void EqualizerWindow::setColors(quint32 fore, quint32 back) {
     m_frame->setBorderColor(fore);
     m_frame->setFillColor(back);

@@ -41,6 +41,10 @@ public:
     QCheckBox *onBox() const { return m_on; }
     QComboBox *replayGainBox() const { return m_replayGain; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QSlider *slider(const QString &name, int min, int max, Qt::Orientation orientation);
     void showFilters(const AudioFilterSettings &filters);

@@ -36,4 +36,8 @@ void SoundSettings::setRepeatPlaylist(bool repeat) {
     setChoice(choice);
 }
 
+void SoundSettings::setTuning(bool tuning) {
+    m_player.setTuningFilters(tuning);
+}
+
 } // namespace kovra

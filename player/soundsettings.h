@@ -20,6 +20,8 @@ public:
     void setFilters(const AudioFilterSettings &filters);
     void setShuffle(bool shuffle);
     void setRepeatPlaylist(bool repeat);
+    // A window for changing the filters is shown (or no longer).
+    void setTuning(bool tuning);
 
 signals:
     void changed(const kovra::SoundChoice &choice);

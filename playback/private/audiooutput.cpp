@@ -10,33 +10,32 @@ namespace {
 // An MP3 decoder hands on every frame (26 ms) as a buffer of its own, and
 // every buffer costs the streaming threads a wake-up or two on its way
 // through the queue to the sink. Decoders gather their output to this much
-// instead; playback and positions are not affected, a volume change reaches
-// the sink at most this much later.
-constexpr gint64 DecoderOutputNs = 200 * GST_MSECOND;
+// instead; playback and positions are not affected, and the volume is the
+// sound server's (with the Equalizer window open the filters cut these
+// buffers short again).
+constexpr gint64 DecoderOutputNs = 400 * GST_MSECOND;
 // A sound card's or sound server's buffer is refilled in segments of this
 // length (the default is 10 ms), each costing the sink's thread a wake-up and
 // a write: at 50 ms segments a FLAC file costs more to hand on than to
-// decode. With 200 ms segments the sink wakes five times a second. Pause,
+// decode. With 100 ms segments the sink wakes ten times a second. Pause,
 // stop and seeks flush or cork the buffer, and the volume is the sound
-// server's stream volume, so none of them waits for it; an equalizer or
-// ReplayGain change waits for what is buffered, so two segments are kept
-// (shorter segments would cost more wake-ups, and a third of the playing CPU
-// with an MP3).
-constexpr gint64 DeviceSegmentUs = 200 * 1000;
+// server's stream volume, so none of them waits for it. An equalizer or
+// ReplayGain change waits for what was filtered before it: the buffer in the
+// sink and the device's two segments (200 ms in all, GStreamer's own
+// default); with the Equalizer window open the buffers are cut short, and a
+// change is heard within some 200 ms.
+constexpr gint64 DeviceSegmentUs = 100 * 1000;
 constexpr gint64 DeviceBufferUs = 2 * DeviceSegmentUs;
 
-// What playback hears of an equalizer or ReplayGain change lags by what
-// was filtered before it: everything in playsink's queue after playbin's
-// audio filter, the buffer waiting to enter that queue and the one in the
-// sink were filtered with the old settings. GStreamer's default of a second
-// of queue made a change heard a second late. Held to one parser buffer (a
-// WAV file comes in 40 ms buffers), a change is heard some 160 ms later in
-// the pipeline, within 200 ms; a decoder's buffers are DecoderOutputNs long,
-// and the queue then holds one of them. The device's own buffer comes on
-// top. The next entry's hand-over, which begins when the decoder has read
-// the file to its end, is carried by the unfiltered sound the filter bin
-// queues ahead of its filters, not by this queue.
-constexpr guint64 FilteredAheadNs = 40 * GST_MSECOND;
+// Decoded sound waits in playsink's queue, ahead of the filters and the
+// sink: about-to-finish comes when the decoder has read its file, and the
+// next entry must be opened and flowing before what lies downstream has been
+// played. With the device's buffer this is the hand-over's margin. Not
+// GStreamer's second: a file of a second would then lie whole in the queue
+// once it has prerolled, and its end would be reached before it plays.
+// Counted in time only, as buffers are 40 ms (a WAV file) to 400 ms (a
+// decoder's) long; full, it holds up to some 300 kB.
+constexpr guint64 HandOverMarginNs = 600 * GST_MSECOND;
 
 // The queue playsink puts between playbin's audio filter and the sink.
 bool isPlaysinkAudioQueue(GstElement *element) {
@@ -135,6 +134,6 @@ void AudioOutput::configure(GstElement *element) {
         g_object_set(element, "buffer-time", DeviceBufferUs, "latency-time", DeviceSegmentUs,
                      nullptr);
     else if (isPlaysinkAudioQueue(element)) // by time alone
-        g_object_set(element, "max-size-time", FilteredAheadNs, "max-size-buffers", guint(0),
+        g_object_set(element, "max-size-time", HandOverMarginNs, "max-size-buffers", guint(0),
                      "max-size-bytes", guint(0), nullptr);
 }

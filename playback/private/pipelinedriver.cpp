@@ -4,8 +4,8 @@
 #include "logging.h"
 #include "mpeglength.h"
 #include "playbackthread.h"
-#include "streamaddress.h"
 #include "playlistfetch.h"
+#include "streamaddress.h"
 #include "streamprobe.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ PipelineDriver::PipelineDriver(PlaybackThread &thread, Options options)
                      }}),
       m_lengths(thread, m_options.lengthScan) {
     m_gate->driver = this;
-    m_pipeline.setFilterFactory(m_options.filterFactory);
+    m_pipeline.setFilterFactories(m_options.filterFactory, m_options.streamWatchFactory);
 }
 
 PipelineDriver::~PipelineDriver() {
@@ -114,8 +114,8 @@ void PipelineDriver::nextGeneration() {
 // same one.
 void PipelineDriver::startScan(int index, std::function<void(std::optional<double>)> then) {
     m_lengths.scan(
-        index, m_sequence.entry(index), [this, serial = m_serial.load()] { return serial == m_serial; },
-        std::move(then));
+        index, m_sequence.entry(index),
+        [this, serial = m_serial.load()] { return serial == m_serial; }, std::move(then));
 }
 
 void PipelineDriver::onAboutToFinish(GstElement *playbin, gpointer data) {
@@ -335,8 +335,7 @@ void PipelineDriver::onMessage(GstMessage *message) {
         break;
     case GST_MESSAGE_DURATION_CHANGED: {
         const int index = m_sequence.current().index;
-        if (m_lengths.has(index) &&
-            !MpegLength::isMpegName(m_sequence.entry(index)))
+        if (m_lengths.has(index) && !MpegLength::isMpegName(m_sequence.entry(index)))
             m_lengths[index].reset();
         break;
     }
@@ -373,8 +372,8 @@ void PipelineDriver::beginOpen(PlaySequence::Slot slot, Done then) {
     const QString fileName = m_sequence.entry(slot.index);
     // NULL after an error, as in failOpen: a failed decoder left in place
     // (one handed over ahead) can keep the next file from prerolling.
-    const GstState settled = std::exchange(m_pipelineFailed, false) ? GST_STATE_NULL
-                                                                     : GST_STATE_READY;
+    const GstState settled =
+        std::exchange(m_pipelineFailed, false) ? GST_STATE_NULL : GST_STATE_READY;
     if (!admitted(fileName) || (m_pipeline.settle(settled), !m_pipeline.create(m_gain))) {
         later([then] { then(false); });
         return;
@@ -520,7 +519,8 @@ void PipelineDriver::cancelOpen() {
 // over. Repeats land here too when the play count was raised after the
 // file had already asked for its successor.
 void PipelineDriver::goOnAfter(PlaySequence::Slot from) {
-    step(m_sequence.following(from, [this](const QString &e) { return present(e); }), m_lengths.size() + 1);
+    step(m_sequence.following(from, [this](const QString &e) { return present(e); }),
+         m_lengths.size() + 1);
 }
 
 void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
@@ -531,7 +531,8 @@ void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
     const PlaySequence::Slot slot = *next;
     beginOpen(slot, [this, slot, tries](bool opened) {
         if (!opened) {
-            step(m_sequence.following(slot, [this](const QString &e) { return present(e); }), tries - 1);
+            step(m_sequence.following(slot, [this](const QString &e) { return present(e); }),
+                 tries - 1);
             return;
         }
         // Paused while the entry opened: it waits at its start.
@@ -550,7 +551,8 @@ void PipelineDriver::step(std::optional<PlaySequence::Slot> next, int tries) {
 void PipelineDriver::rewind(Done done) {
     const QStringList entries = m_sequence.entries();
     const int first = int(std::find_if(entries.begin(), entries.end(),
-                                            [this](const QString &e) { return present(e); }) - entries.begin());
+                                       [this](const QString &e) { return present(e); }) -
+                          entries.begin());
     if (m_state != PlayState::NoFile && m_ready && m_sequence.current().index == first &&
         !m_sequence.hasQueued() && !m_failedAhead) {
         gst_element_set_state(m_pipeline.playbin(), GST_STATE_PAUSED);
@@ -636,9 +638,8 @@ void PipelineDriver::publish() {
     view.stream = shown >= 0 && StreamAddress::isStream(m_sequence.entry(shown));
     view.buffering = m_buffering || (view.stream && (m_opening || m_reconnecting));
     view.streamTitle = m_streamTitle;
-    view.station = !m_station.isEmpty() || shown < 0
-                       ? m_station
-                       : m_entryTitles.value(m_sequence.entry(shown));
+    view.station = !m_station.isEmpty() || shown < 0 ? m_station
+                                                     : m_entryTitles.value(m_sequence.entry(shown));
     view.settled = settled;
     view.parkedAtEnd = m_parkedAtEnd;
     if (settled || m_state == PlayState::NoFile) {
@@ -653,8 +654,8 @@ void PipelineDriver::publish() {
         if (settled && (!m_neighbours || m_neighbours->index != current.index ||
                         m_neighbours->pass != current.pass || m_neighbours->serial != m_serial))
             m_neighbours =
-                Neighbours{current.index, current.pass, m_serial,
-                           neighbour(current, 1).has_value(), neighbour(current, -1).has_value()};
+                Neighbours{current.index, current.pass, m_serial, neighbour(current, 1).has_value(),
+                           neighbour(current, -1).has_value()};
         view.hasNext = settled && m_neighbours->next;
         view.hasPrevious = settled && m_neighbours->previous;
     }

@@ -4,8 +4,8 @@
 #include "lengthcache.h"
 #include "playbinpipeline.h"
 #include "playlistfile.h"
-#include "playstate.h"
 #include "playsequence.h"
+#include "playstate.h"
 
 #include <QHash>
 #include <QString>
@@ -48,7 +48,8 @@ public:
         // A stream that broke while it played and could not be reached
         // again: its address and why (on the playback thread).
         std::function<void(const QString &address, const QString &reason)> lost;
-        SinkFactory filterFactory; // playbin's audio-filter
+        SinkFactory filterFactory;      // in front of the sink
+        SinkFactory streamWatchFactory; // playbin's audio-filter
     };
     // The outcome of an open or a stop, on the playback thread.
     using Done = std::function<void(bool)>;
@@ -63,13 +64,13 @@ public:
         // a segment, so no element knows a position until the next seek.
         std::optional<double> parkedAtEnd;
         GstElement *clock = nullptr; // for positions, with a reference of its own
-        bool seekable = false;          // the current entry can seek
-        QString entry;                  // the current entry, once it has opened
-        bool hasNext = false;           // an entry to step to after it ...
-        bool hasPrevious = false;       // ... and before it
-        bool stream = false;            // the current entry is an internet stream
-        QString streamTitle;            // what the stream last sent as its title
-        QString station;                // and as its name
+        bool seekable = false;       // the current entry can seek
+        QString entry;               // the current entry, once it has opened
+        bool hasNext = false;        // an entry to step to after it ...
+        bool hasPrevious = false;    // ... and before it
+        bool stream = false;         // the current entry is an internet stream
+        QString streamTitle;         // what the stream last sent as its title
+        QString station;             // and as its name
     };
 
     PipelineDriver(PlaybackThread &thread, Options options);
@@ -196,10 +197,10 @@ private:
     // the current entry has ended.
     std::optional<PlaySequence::Slot> m_failedAhead;
     FailedDecoders m_failedDecoders;
-    bool m_pipelineFailed = false; // an error since the pipeline was last at NULL
-    std::optional<gint64> m_lastWatched;                // the position watchPlayOut saw last
-    bool m_watching = false;                            // a watchPlayOut is under way
-    int m_stillTicks = 0;                               // its ticks in a row without a move
+    bool m_pipelineFailed = false;       // an error since the pipeline was last at NULL
+    std::optional<gint64> m_lastWatched; // the position watchPlayOut saw last
+    bool m_watching = false;             // a watchPlayOut is under way
+    int m_stillTicks = 0;                // its ticks in a row without a move
     std::optional<PlaySequence::Slot> m_watchedWaiting; // the entry handed over it saw
     double m_gain = 1.0;
     // Monotonic times of the last repeat asked for and of the last entry

@@ -34,6 +34,7 @@ bool PlaybinPipeline::create(double gain) {
         return false;
     gst_object_ref_sink(m_playbin);
     if ((m_sink = m_sinkFactory ? m_sinkFactory() : AudioOutput::createSink())) {
+        m_sink = withFilters(m_sink);
         gst_object_ref_sink(m_sink);
         g_object_set(m_playbin, "audio-sink", m_sink, nullptr);
         // The probe keeps its own flag: a pipeline given up on may still
@@ -45,8 +46,8 @@ bool PlaybinPipeline::create(double gain) {
             gst_object_unref(pad);
         }
     }
-    if (GstElement *filter = m_filterFactory ? m_filterFactory() : nullptr)
-        g_object_set(m_playbin, "audio-filter", filter, nullptr);
+    if (GstElement *watch = m_streamWatchFactory ? m_streamWatchFactory() : nullptr)
+        g_object_set(m_playbin, "audio-filter", watch, nullptr);
     // Audio only, and the volume applied in the pipeline rather than handed
     // to the sound server, so that a volume number always means the same gain.
     gst_util_set_object_arg(G_OBJECT(m_playbin), "flags", "audio+soft-volume");
@@ -59,6 +60,43 @@ bool PlaybinPipeline::create(double gain) {
                           m_handlers.handOverData(), m_handlers.release, GConnectFlags(0));
     g_signal_connect(m_playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
     return true;
+}
+
+// The filters run after playsink's queue, on the thread that feeds the sink:
+// what they have done is then only what the sink holds, and a change is
+// heard soon; the queue ahead of them carries playback over the next entry's
+// opening. One bin holds them and the sink for playbin.
+//
+// playsink hands the user's volume to the first element in that bin that
+// has a stream volume, looking into the last added first: a sound server's
+// sink (its stream volume, heard at once), else the volume element here
+// after the filters (a sink without one, as in the tests), never a volume
+// inside the filters.
+GstElement *PlaybinPipeline::withFilters(GstElement *sink) const {
+    GstElement *filters = m_filterFactory ? m_filterFactory() : nullptr;
+    if (!filters)
+        return sink;
+    GstElement *volume = gst_element_factory_make("volume", nullptr);
+    GstElement *bin = gst_bin_new("kovra-output");
+    gst_bin_add(GST_BIN(bin), filters);
+    if (volume)
+        gst_bin_add(GST_BIN(bin), volume);
+    gst_bin_add(GST_BIN(bin), sink);
+    GstPad *pad = gst_element_get_static_pad(filters, "sink");
+    const bool linked = volume ? gst_element_link_many(filters, volume, sink, nullptr)
+                               : gst_element_link(filters, sink);
+    if (!linked || !pad) {
+        qCWarning(kovraPlayback, "The sound filters do not link to the sink; playing without them");
+        if (pad)
+            gst_object_unref(pad);
+        gst_object_ref(sink);
+        gst_bin_remove(GST_BIN(bin), sink);
+        gst_object_unref(gst_object_ref_sink(bin));
+        return sink;
+    }
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    return bin;
 }
 
 GstPadProbeReturn PlaybinPipeline::onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data) {

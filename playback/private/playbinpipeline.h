@@ -42,8 +42,12 @@ public:
     PlaybinPipeline(const PlaybinPipeline &) = delete;
     PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
 
-    // Makes the bin set as playbin's audio-filter (a new, floating element).
-    void setFilterFactory(SinkFactory filterFactory) { m_filterFactory = std::move(filterFactory); }
+    // Make the filters linked in front of the sink and the element set as
+    // playbin's audio-filter, ahead of playsink's queue (new, floating).
+    void setFilterFactories(SinkFactory filters, SinkFactory streamWatch) {
+        m_filterFactory = std::move(filters);
+        m_streamWatchFactory = std::move(streamWatch);
+    }
 
     bool exists() const { return m_playbin; }
     bool create(double gain); // true at once when it exists
@@ -73,9 +77,11 @@ public:
 private:
     static void onElementSetup(GstElement *playbin, GstElement *element, gpointer data);
     static GstPadProbeReturn onSinkEvent(GstPad *pad, GstPadProbeInfo *info, gpointer data);
+    GstElement *withFilters(GstElement *sink) const;
 
     SinkFactory m_sinkFactory;
     SinkFactory m_filterFactory;
+    SinkFactory m_streamWatchFactory;
     GMainContext *m_context;
     Handlers m_handlers;
     GstElement *m_playbin = nullptr;

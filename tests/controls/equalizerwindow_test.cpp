@@ -76,6 +76,24 @@ TEST_F(EqualizerWindowTest, TabReachesEverySliderAndArrowsMoveItLive) {
               "Album in a playlist, track for a single file");
 }
 
+// While it is shown the player is asked to let a change be heard soon (at
+// some cost in playing CPU); closed, no longer.
+TEST_F(EqualizerWindowTest, ShownItAsksForChangesToBeHeardSoon) {
+    FakeBindings fake;
+    PlayerWindow form(fake);
+    form.show();
+    FakeMediaPlayer::State &player = fake.player("mediaPlayer");
+    EXPECT_FALSE(player.tuningFilters);
+    EqualizerWindow *window = form.showEqualizer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(player.tuningFilters);
+    window->close();
+    EXPECT_FALSE(player.tuningFilters);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed is gone
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.showEqualizer()));
+    EXPECT_TRUE(player.tuningFilters) << "opened again";
+}
+
 TEST_F(EqualizerWindowTest, PresetsSetTheBandsAndFlatClearsThem) {
     FakeBindings fake;
     PlayerWindow form(fake);

@@ -299,7 +299,7 @@ TEST(GstEqualizer, FlatIsTheSameAsOffAndThePreAmpIsAGain) {
 
 // A change while playing is heard within the song playing, without a stop
 // or a gap (the sink here renders in real time). How soon is a figure for
-// the benchmark; playsink queues up to a second past the filter.
+// the benchmark.
 TEST(GstEqualizer, ChangeWhilePlayingIsHeardInTheSongPlaying) {
     ProbeSink probe;
     probe.keepSamples();

@@ -1,20 +1,23 @@
 // What the player sends to its audio sink, measured by a test-only sink
 // that does not sync, so that each file plays through at once.
-#include "waitingplayer.h"
 #include "mediafixtures.h"
 #include "probesink.h"
+#include "waitingplayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 // Plays the file through to its end on a probe and returns what came out.
-ProbeSink::Stats playThrough(const QString &name, qint32 volume, qint32 playCount = 1) {
+ProbeSink::Stats playThrough(const QString &name, qint32 volume, qint32 playCount = 1,
+                             bool tuning = false) {
     ProbeSink probe;
     WaitingPlayer player([&probe] { return probe.create(); });
+    player.setTuningFilters(tuning);
     EXPECT_TRUE(player.setVolume(volume)); // before any file: remembered
     EXPECT_TRUE(player.setPlayCount(playCount));
     EXPECT_TRUE(player.setFileName(mediaFile(name)));
@@ -66,15 +69,20 @@ TEST(GstOutput, VolumeHoldsAcrossPlaylistEntries) {
 }
 
 // Repeats follow without a gap: the output is the file's samples n times
-// over, one buffer right after the other.
+// over, one buffer right after the other; as exactly while the Equalizer
+// window is open and the sound reaches the sink in short pieces.
 TEST(GstOutput, RepeatsWithoutAGap) {
-    for (const char *name : {"tone-1s.wav", "tone-1s-cbr.mp3"}) {
-        SCOPED_TRACE(name);
-        const ProbeSink::Stats stats = playThrough(name, 0, 3);
-        EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 3 * 1152.0);
-        EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
-        EXPECT_NEAR(double(stats.runningEnd) / GST_SECOND, 3.0, 0.06);
-    }
+    for (const bool tuning : {false, true})
+        for (const char *name : {"tone-1s.wav", "tone-1s-cbr.mp3"}) {
+            SCOPED_TRACE(std::string(name) + (tuning ? ", tuning" : ""));
+            const ProbeSink::Stats stats = playThrough(name, 0, 3, tuning);
+            EXPECT_NEAR(double(stats.frames), 3 * 44100.0, 3 * 1152.0);
+            EXPECT_LT(stats.largestGap, 2 * GST_MSECOND);
+            EXPECT_NEAR(double(stats.runningEnd) / GST_SECOND, 3.0, 0.06);
+            if (tuning) {
+                EXPECT_LE(stats.longestBuffer, 30 * GST_MSECOND);
+            }
+        }
 }
 
 // The next entry is opened when the one playing has been read to its end;

@@ -76,6 +76,7 @@ GstFlowReturn ProbeSink::onSample(GstElement *sink, gpointer data) {
             if (GST_CLOCK_TIME_IS_VALID(stats.runningEnd) && start > stats.runningEnd)
                 stats.largestGap = std::max(stats.largestGap, start - stats.runningEnd);
             stats.runningEnd = start + GST_BUFFER_DURATION(buffer);
+            stats.longestBuffer = std::max(stats.longestBuffer, GST_BUFFER_DURATION(buffer));
         }
         gst_buffer_unmap(buffer, &map);
     }

@@ -17,6 +17,7 @@ public:
         guint64 frames = 0;
         GstClockTime runningEnd = GST_CLOCK_TIME_NONE; // end of the last buffer
         GstClockTime largestGap = 0; // between one buffer's end and the next's start
+        GstClockTime longestBuffer = 0;
         // Synced to the clock: the most a buffer came after its time (a
         // sound card would have played silence meanwhile).
         GstClockTime latestArrival = 0;

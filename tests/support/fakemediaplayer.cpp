@@ -147,6 +147,12 @@ void FakeMediaPlayer::setAudioFilters(const AudioFilterSettings &settings) {
     m_state->filters = settings;
 }
 
+void FakeMediaPlayer::setTuningFilters(bool tuning) {
+    record(QStringLiteral("setTuningFilters"),
+           tuning ? QStringLiteral("true") : QStringLiteral("false"));
+    m_state->tuningFilters = tuning;
+}
+
 void FakeMediaPlayer::setPlayOrder(bool shuffle, bool repeat) {
     record(QStringLiteral("setPlayOrder"), QStringLiteral("%1, %2").arg(shuffle).arg(repeat));
 }

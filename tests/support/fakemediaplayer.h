@@ -37,6 +37,7 @@ public:
         bool holdOutcomes = false;
         QList<std::function<void()>> heldOutcomes;
         AudioFilterSettings filters;
+        bool tuningFilters = false;
     };
 
     explicit FakeMediaPlayer(std::shared_ptr<State> state);
@@ -59,6 +60,7 @@ public:
     QString currentEntry() override;
     StreamTags streamTags() override { return m_state->streamTags; }
     void setAudioFilters(const AudioFilterSettings &settings) override;
+    void setTuningFilters(bool tuning) override;
     void setPlayOrder(bool shuffle, bool repeat) override;
 
     State &state() { return *m_state; }
