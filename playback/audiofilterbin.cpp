@@ -228,7 +228,7 @@ GstElement *AudioFilterBin::create() {
                 gst_object_unref(gst_object_ref_sink(element));
         return nullptr;
     }
-    GstElement *bin = gst_bin_new("kovra-audio-filter");
+    GstElement *bin = gst_bin_new("kovra-sound-filters");
     gst_bin_add_many(GST_BIN(bin), convert, rgvolume, limiter, equalizer, preAmp, nullptr);
     gst_element_link_many(convert, rgvolume, limiter, equalizer, preAmp, nullptr);
     for (auto [element, name] : {std::pair{convert, "sink"}, std::pair{preAmp, "src"}}) {

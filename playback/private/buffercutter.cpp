@@ -38,42 +38,11 @@ Layout layoutOf(GstPad *pad) {
     return layout;
 }
 
-} // namespace
-
-void BufferCutter::attach(const std::shared_ptr<BufferCutter> &cutter, GstPad *pad) {
-    gst_pad_add_probe(
-        pad, GST_PAD_PROBE_TYPE_BUFFER, onBuffer, new std::shared_ptr<BufferCutter>(cutter),
-        [](gpointer data) { delete static_cast<std::shared_ptr<BufferCutter> *>(data); });
-}
-
-GstPadProbeReturn BufferCutter::onBuffer(GstPad *pad, GstPadProbeInfo *info, gpointer data) {
-    auto *self = static_cast<std::shared_ptr<BufferCutter> *>(data)->get();
-    if (pushingPieces || !self->m_on.load(std::memory_order_relaxed))
-        return GST_PAD_PROBE_OK;
-    GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    if (!GST_BUFFER_PTS_IS_VALID(buffer))
-        return GST_PAD_PROBE_OK;
-    const Layout layout = layoutOf(pad);
-    if (!layout.rate)
-        return GST_PAD_PROBE_OK;
-    const guint64 frames = gst_buffer_get_size(buffer) / layout.frameBytes;
-    const guint64 pieceFrames = std::max<guint64>(
-        1, gst_util_uint64_scale(self->m_piece, guint64(layout.rate), GST_SECOND));
-    // A buffer up to half as long again as a piece goes whole.
-    if (frames * 2 <= pieceFrames * 3)
-        return GST_PAD_PROBE_OK;
-    GST_PAD_PROBE_INFO_FLOW_RETURN(info) = self->cut(pad, buffer);
-    gst_buffer_unref(buffer);
-    GST_PAD_PROBE_INFO_DATA(info) = nullptr;
-    return GST_PAD_PROBE_HANDLED;
-}
-
-GstFlowReturn BufferCutter::cut(GstPad *pad, GstBuffer *buffer) {
-    const Layout layout = layoutOf(pad);
-    const guint64 frames = gst_buffer_get_size(buffer) / layout.frameBytes;
-    const guint64 wanted = gst_util_uint64_scale(m_piece, guint64(layout.rate), GST_SECOND);
-    // Pieces of equal length, none of them a sliver.
-    const guint64 count = (frames + wanted - 1) / wanted;
+// Pushes `buffer`'s `frames` out through `pad` in pieces of equal length,
+// none longer than `pieceFrames` and none of them a sliver.
+GstFlowReturn pushPieces(GstPad *pad, GstBuffer *buffer, const Layout &layout, guint64 frames,
+                         guint64 pieceFrames) {
+    const guint64 count = (frames + pieceFrames - 1) / pieceFrames;
     const GstClockTime start = GST_BUFFER_PTS(buffer);
     const GstClockTime end =
         GST_BUFFER_DURATION_IS_VALID(buffer)
@@ -105,4 +74,34 @@ GstFlowReturn BufferCutter::cut(GstPad *pad, GstBuffer *buffer) {
     }
     pushingPieces = false;
     return result;
+}
+
+} // namespace
+
+void BufferCutter::attach(const std::shared_ptr<BufferCutter> &cutter, GstPad *pad) {
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER, onBuffer, new std::shared_ptr<BufferCutter>(cutter),
+        [](gpointer data) { delete static_cast<std::shared_ptr<BufferCutter> *>(data); });
+}
+
+GstPadProbeReturn BufferCutter::onBuffer(GstPad *pad, GstPadProbeInfo *info, gpointer data) {
+    auto *self = static_cast<std::shared_ptr<BufferCutter> *>(data)->get();
+    if (pushingPieces || !self->m_on.load(std::memory_order_relaxed))
+        return GST_PAD_PROBE_OK;
+    GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (!GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_OK;
+    const Layout layout = layoutOf(pad);
+    if (!layout.rate)
+        return GST_PAD_PROBE_OK;
+    const guint64 frames = gst_buffer_get_size(buffer) / layout.frameBytes;
+    const guint64 pieceFrames = std::max<guint64>(
+        1, gst_util_uint64_scale(self->m_piece, guint64(layout.rate), GST_SECOND));
+    // A buffer up to half as long again as a piece goes whole.
+    if (frames * 2 <= pieceFrames * 3)
+        return GST_PAD_PROBE_OK;
+    GST_PAD_PROBE_INFO_FLOW_RETURN(info) = pushPieces(pad, buffer, layout, frames, pieceFrames);
+    gst_buffer_unref(buffer);
+    GST_PAD_PROBE_INFO_DATA(info) = nullptr;
+    return GST_PAD_PROBE_HANDLED;
 }

@@ -26,7 +26,6 @@ public:
 
 private:
     static GstPadProbeReturn onBuffer(GstPad *pad, GstPadProbeInfo *info, gpointer data);
-    GstFlowReturn cut(GstPad *pad, GstBuffer *buffer);
 
     const GstClockTime m_piece;
     std::atomic<bool> m_on{false};
